@@ -1,0 +1,3 @@
+#include "engine/files/handle.h"
+
+std::uint32_t g_HandleMagic = 0;

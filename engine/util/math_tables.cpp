@@ -1,0 +1,73 @@
+#include "engine/util/math_tables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+float g_cosTable[kCosTableSize];
+bool g_tableFilled = false;
+
+// std::mt19937 is the reference generator: seed(s) runs the 1812433253
+// recurrence and operator() tempers with 0x9D2C5680 and 0xEFC60000. A default
+// constructed one is seeded with 5489, the reference's choice for an
+// unseeded generator.
+std::mt19937 g_twister;
+
+void FillTable() {
+  // The constant is written as the game always had it, slightly below pi, so
+  // the 90 degree entry is a tiny positive number rather than 0.
+  for (int i = 0; i < kCosTableSize; ++i) {
+    g_cosTable[i] = static_cast<float>(std::cos(i / 10.0 * 3.1415926535 / 180.0));
+  }
+  g_tableFilled = true;
+}
+
+// Truncates toward zero like a 32-bit conversion, but a NaN reads as 0 and a
+// value beyond the 32-bit range saturates instead of being undefined.
+std::int64_t TruncateTenths(float tenths) {
+  if (std::isnan(tenths)) return 0;
+  if (tenths >= 2147483647.0f) return 2147483647;
+  if (tenths <= -2147483648.0f) return -2147483648LL;
+  return static_cast<std::int64_t>(static_cast<std::int32_t>(tenths));
+}
+
+float Lookup(std::int64_t tenths) {
+  if (!g_tableFilled) FillTable();
+  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  return g_cosTable[magnitude % kCosTableSize];
+}
+
+}  // namespace
+
+CMathTables::CMathTables() {
+  FillTable();
+  SeedRandom(0);
+}
+
+float CosTableEntry(int index) {
+  if (!g_tableFilled) FillTable();
+  return g_cosTable[((index % kCosTableSize) + kCosTableSize) % kCosTableSize];
+}
+
+float SinDeg(float degrees) {
+  const float tenths = degrees * 10.0f - 900.0f;
+  return Lookup(TruncateTenths(tenths));
+}
+
+float CosDeg(float degrees) {
+  const float tenths = degrees * 10.0f;
+  return Lookup(TruncateTenths(tenths));
+}
+
+float TanDeg(float degrees) {
+  const std::int64_t tenths = TruncateTenths(degrees * 10.0f);
+  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  if (magnitude % 1800 == 900) return 0.0f;
+  return SinDeg(degrees) / CosDeg(degrees);
+}
+
+void SeedRandom(std::uint32_t seed) { g_twister.seed(seed); }
+
+std::uint32_t Random() { return static_cast<std::uint32_t>(g_twister()) >> 2; }

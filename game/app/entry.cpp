@@ -1,0 +1,66 @@
+#include "game/app/entry.h"
+
+#include "engine/files/file_system.h"
+#include "engine/framework/edition.h"
+#include "engine/framework/framework.h"
+#include "game/app/game_app.h"
+#include "game/app/scene_id.h"
+#include "platform/message_box.h"
+
+unsigned char g_WindowCreated = 0;
+
+bool MainWindowProc(const plat::Event& event) {
+  switch (event.type) {
+    case plat::EventType::Created:
+      g_WindowCreated = 1;
+      return true;
+    case plat::EventType::Destroyed:
+      plat::PostQuit();
+      return true;
+    case plat::EventType::Quit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool StartGame(CApplication* app) {
+  if (!app) app = new CGameApp;
+  g_WindowCreated = 0;
+  plat::WindowDesc window;
+  window.title = "TALVENIK";
+  window.clientWidth = 640;
+  window.clientHeight = 480;
+  window.proc = MainWindowProc;
+  if (!plat::CreateMainWindow(window)) {
+    delete app;
+    return false;
+  }
+  plat::ShowMainWindow();
+
+  // A missing pack leaves loose files as the source of every read.
+  g_FileSystem.SelectArchive(g_FileSystem.OpenArchive(kMainPackName));
+
+  FrameworkDesc desc;
+  desc.hWnd = plat::WindowToken{true};
+  desc.hInstance = plat::InstanceToken{true};
+  desc.app = app;
+  desc.singleThread = 1;
+  desc.soundFlags = 0;
+  desc.firstScene = SceneId::Title;
+  if (!g_Framework.Init(desc)) {
+    plat::ShowMessageBox("初期化失敗", "Error");
+    g_Framework.Shutdown();
+    plat::DestroyMainWindow();
+    return false;
+  }
+  return true;
+}
+
+int WinMain() {
+  if (!StartGame(nullptr)) return 1;
+  g_Framework.Run();
+  g_Framework.Shutdown();
+  plat::DestroyMainWindow();
+  return 0;
+}

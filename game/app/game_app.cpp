@@ -1,0 +1,19 @@
+#include "game/app/game_app.h"
+
+#include "game/app/scene_id.h"
+#include "game/world/world.h"
+
+bool CGameApp::Init() {
+  g_World.SetRenderStates();
+  return g_World.Load();
+}
+
+void CGameApp::Shutdown() { g_World.Release(); }
+
+CScene* CGameApp::CreateScene(int sceneId) {
+  switch (sceneId) {
+    default:
+      // SceneId::Quit, numbers outside 0..10, and screens not present: no screen.
+      return nullptr;
+  }
+}

@@ -1,0 +1,29 @@
+// Process entry: picks the platform back end and the scripted-run settings
+// from the environment, then runs the game.
+#include <cstdio>
+#include <string>
+
+#include "engine/framework/frame_timer.h"
+#include "engine/framework/run_control.h"
+#include "game/app/entry.h"
+#include "platform/backend.h"
+#include "platform/system.h"
+
+int main() {
+  std::string error;
+  if (!g_RunControl.ConfigureFromEnvironment(&error)) {
+    std::fprintf(stderr, "talvenik: %s\n", error.c_str());
+    return 2;
+  }
+  if (g_RunControl.FrameLimit() != 0) g_FrameTimer.SetNoWait(true);
+
+  const std::string headless = plat::GetEnv("TALVENIK_HEADLESS");
+  const bool useHeadless = !headless.empty() && headless != "0";
+  if (!plat::Init(useHeadless ? plat::Backend::Headless : plat::Backend::Sdl, &error)) {
+    std::fprintf(stderr, "talvenik: %s\n", error.c_str());
+    return 1;
+  }
+  const int code = WinMain();
+  plat::Shutdown();
+  return code;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Lets tests make one platform service refuse, so every start-up failure path
+// can be driven without broken hardware. Nothing arms a fault outside tests.
+namespace plat {
+
+enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, Count };
+
+void ArmFault(Fault fault);
+void ClearFaults();
+// True when the fault is armed (it stays armed until cleared).
+bool FaultArmed(Fault fault);
+
+}  // namespace plat

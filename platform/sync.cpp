@@ -1,0 +1,22 @@
+#include "platform/sync.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <sys/syscall.h>
+
+namespace plat {
+
+void SetCurrentThreadPriority(ThreadPriority priority) {
+  if (priority == ThreadPriority::TimeCritical) {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
+  } else if (priority == ThreadPriority::Idle) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+#pragma once
+// The headless harness: starts the whole game (or a test application) on the
+// headless back end, steps frames without waiting, and reads back what a
+// player would see and what the game did.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/framework/application.h"
+
+namespace harness {
+
+struct StartOptions {
+  // Folder made current before start-up (the main pack and loose files are
+  // read from here); "" keeps the current directory.
+  std::string dataDir;
+  // The application object; null starts the game's own.
+  CApplication* app = nullptr;
+  std::uint32_t seed = 1;
+};
+
+class Harness {
+ public:
+  Harness() = default;
+  ~Harness() { Stop(); }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  // False when start-up failed (its message boxes are recorded).
+  bool Start(const StartOptions& options = {});
+  // Runs `frames` frames, handling waiting events first each time. Returns
+  // false once the program has ended (quit fetched).
+  bool Step(int frames = 1);
+  // Shuts the framework down and the back end with it; safe to call twice.
+  void Stop();
+
+  bool Running() const { return running_; }
+  int SceneId() const;
+  std::uint32_t Overlay() const;
+  std::span<const std::uint32_t> Frame() const;
+  std::uint32_t Pixel(int x, int y) const;
+  // Asks the window to close, as its close button would.
+  void RequestClose();
+
+ private:
+  bool running_ = false;
+  bool started_ = false;
+  bool frameworkUp_ = false;
+  std::string previousDir_;
+};
+
+}  // namespace harness

@@ -1,0 +1,67 @@
+#pragma once
+// A scriptable application for framework tests: scenes that record their
+// updates and draws and return whatever the test tells them to.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/framework/application.h"
+#include "engine/graphics/dx_draw.h"
+
+namespace harness {
+
+struct SceneLog {
+  std::map<int, int> nextFor;           // what the scene with this id returns; default: its own id
+  std::vector<int> created;             // ids in creation order
+  std::vector<int> destroyed;
+  std::vector<int> updates;             // scene id per update call
+  std::vector<int> draws;               // scene id per draw call
+  std::vector<std::uint32_t> overlayAtDraw;
+  bool initCalled = false;
+  bool shutdownCalled = false;
+  int maxSceneId = 10;                  // ids above this build no scene
+};
+
+class TestScene : public CScene {
+ public:
+  TestScene(SceneLog& log, int id) : log_(log), id_(id) { log_.created.push_back(id); }
+  ~TestScene() override { log_.destroyed.push_back(id_); }
+  void Draw() override {
+    log_.draws.push_back(id_);
+    log_.overlayAtDraw.push_back(g_DXDraw.OverlayColor());
+    if (g_DXDraw.BeginScene()) {
+      g_DXDraw.Clear(0xFF000080u);
+      g_DXDraw.EndScene();
+    }
+  }
+  void PollInput() override {}
+  int Update() override {
+    PollInput();
+    log_.updates.push_back(id_);
+    auto it = log_.nextFor.find(id_);
+    return it == log_.nextFor.end() ? id_ : it->second;
+  }
+
+ private:
+  SceneLog& log_;
+  int id_;
+};
+
+class TestApp : public CApplication {
+ public:
+  explicit TestApp(SceneLog& log) : log_(log) {}
+  bool Init() override {
+    log_.initCalled = true;
+    return true;
+  }
+  void Shutdown() override { log_.shutdownCalled = true; }
+  CScene* CreateScene(int id) override {
+    if (id < 0 || id > log_.maxSceneId) return nullptr;
+    return new TestScene(log_, id);
+  }
+
+ private:
+  SceneLog& log_;
+};
+
+}  // namespace harness
