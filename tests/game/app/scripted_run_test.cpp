@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/process.h"
+
+namespace {
+
+const std::string kGame = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+
+TEST(ScriptedRun, RunsTheFrameLimitAndQuitsCleanlyWithLogAndDumps) {
+  const std::string dir = harness::MakeTempDir("talvenik-run-");
+  ASSERT_FALSE(dir.empty());
+  const auto result = harness::RunProcess(kGame, {},
+                                          {{"TALVENIK_HEADLESS", "1"},
+                                           {"TALVENIK_SEED", "7"},
+                                           {"TALVENIK_FRAMES", "3"},
+                                           {"TALVENIK_LOG", dir + "/run.log"},
+                                           {"TALVENIK_DUMP", "1"},
+                                           {"TALVENIK_DUMP_DIR", dir}},
+                                          dir);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::string log = harness::ReadTextFile(dir + "/run.log");
+  EXPECT_NE(log.find("scene 0"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frame1.bmp")) << log;
+  EXPECT_EQ(std::filesystem::file_size(dir + "/frame1.bmp"), 54u + 640u * 480u * 3u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptedRun, MalformedSettingsAreRefusedWithAMessage) {
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {{"TALVENIK_FRAMES", "ten"}, {"TALVENIK_SEED", "-1"}, {"TALVENIK_DUMP", "3,,4"}};
+  for (const auto& c : cases) {
+    const auto result = harness::RunProcess(kGame, {}, {{"TALVENIK_HEADLESS", "1"}, {c.name, c.value}});
+    EXPECT_NE(result.exitCode, 0) << c.name;
+    EXPECT_NE(result.output.find(c.name), std::string::npos) << result.output;
+  }
+}
+
+TEST(ScriptedRun, NoDisplayIsAClearStartupError) {
+  const auto result = harness::RunProcess(kGame, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("TALVENIK_HEADLESS"), std::string::npos) << result.output;
+}
+
+}  // namespace
