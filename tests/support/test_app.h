@@ -20,6 +20,7 @@ struct SceneLog {
   bool initCalled = false;
   bool shutdownCalled = false;
   int maxSceneId = 10;                  // ids above this build no scene
+  int quitAfterUpdates = 0;             // > 0: every scene returns 11 from this many total updates on
 };
 
 class TestScene : public CScene {
@@ -38,6 +39,7 @@ class TestScene : public CScene {
   int Update() override {
     PollInput();
     log_.updates.push_back(id_);
+    if (log_.quitAfterUpdates > 0 && static_cast<int>(log_.updates.size()) >= log_.quitAfterUpdates) return 11;
     auto it = log_.nextFor.find(id_);
     return it == log_.nextFor.end() ? id_ : it->second;
   }

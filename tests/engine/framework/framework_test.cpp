@@ -209,6 +209,24 @@ TEST(Framework, FailedStartStillShutsTheApplicationDown) {
   EXPECT_TRUE(log.shutdownCalled);
 }
 
+TEST(Framework, FrameLoopIsPacedByTheTimerAt16MsPerFrame) {
+  SceneLog log;
+  log.quitAfterUpdates = 40;
+  Harness h;
+  harness::StartOptions options;
+  options.app = new TestApp(log);
+  ASSERT_TRUE(h.Start(options));
+  g_FrameTimer.SetNoWait(false);
+  const auto start = std::chrono::steady_clock::now();
+  g_Framework.Run();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // 1 frame before the first update, 40 updates (the last starts the fade),
+  // 23 more fade frames, and the swap frame that finds no scene and closes.
+  EXPECT_EQ(g_Framework.FrameCount(), 65u);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(63 * 16));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(65 * 16 * 3));
+}
+
 TEST(FrameTimer, PacesAtOneTickPer16MsWithoutBursts) {
   CFrameTimer timer;
   WaiterEvent ev = timer.AddWaiter();
