@@ -62,6 +62,15 @@ bool CreateMainWindow(const WindowDesc& desc) {
     g_window.sdlWindow = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           desc.clientWidth, desc.clientHeight, SDL_WINDOW_HIDDEN);
     if (!g_window.sdlWindow) return false;
+    if (desc.iconPixels && desc.iconSize > 0) {
+      SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(desc.iconPixels), desc.iconSize,
+                                                   desc.iconSize, 32, desc.iconSize * 4, 0x00FF0000u, 0x0000FF00u,
+                                                   0x000000FFu, 0xFF000000u);
+      if (icon) {
+        SDL_SetWindowIcon(g_window.sdlWindow, icon);
+        SDL_FreeSurface(icon);
+      }
+    }
   }
   g_window.proc = desc.proc;
   g_window.exists = true;

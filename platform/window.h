@@ -32,6 +32,9 @@ struct WindowDesc {
   int clientWidth = 640;
   int clientHeight = 480;
   WindowProc proc = nullptr;
+  // Optional square icon, ARGB pixels row by row, iconSize x iconSize.
+  const std::uint32_t* iconPixels = nullptr;
+  int iconSize = 0;
 };
 
 bool CreateMainWindow(const WindowDesc& desc);

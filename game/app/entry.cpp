@@ -1,5 +1,9 @@
 #include "game/app/entry.h"
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/files/file_system.h"
 #include "engine/framework/edition.h"
 #include "engine/framework/framework.h"
@@ -8,6 +12,22 @@
 #include "platform/message_box.h"
 
 unsigned char g_WindowCreated = 0;
+
+namespace {
+
+// The window's icon: a white diamond on dark blue with a black outline.
+std::array<std::uint32_t, 32 * 32> MakeIcon() {
+  std::array<std::uint32_t, 32 * 32> pixels{};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const int d = std::abs(x - 16) + std::abs(y - 16);
+      pixels[static_cast<std::size_t>(y * 32 + x)] = d < 11 ? 0xFFFFFFFFu : d < 13 ? 0xFF000000u : 0xFF000080u;
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
 
 bool MainWindowProc(const plat::Event& event) {
   switch (event.type) {
@@ -32,6 +52,9 @@ bool StartGame(CApplication* app) {
   window.clientWidth = 640;
   window.clientHeight = 480;
   window.proc = MainWindowProc;
+  static const auto icon = MakeIcon();
+  window.iconPixels = icon.data();
+  window.iconSize = 32;
   if (!plat::CreateMainWindow(window)) {
     delete app;
     return false;
