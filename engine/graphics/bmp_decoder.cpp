@@ -1,0 +1,184 @@
+#include "engine/graphics/bmp_decoder.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/files/file_system.h"
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kMinInfoHeaderBytes = 40;
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t kBiAlphaBitfields = 6;
+
+std::uint16_t Get16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+bool IsPureGreen(std::uint8_t blue, std::uint8_t green, std::uint8_t red) { return red == 0 && green == 255 && blue == 0; }
+
+std::uint16_t To16(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  return static_cast<std::uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
+}
+
+void Put32(std::uint8_t* out, std::uint32_t argb) { std::memcpy(out, &argb, 4); }
+void Put16(std::uint8_t* out, std::uint16_t value) { std::memcpy(out, &value, 2); }
+
+}  // namespace
+
+CBmpImage::CBmpImage(std::uint8_t depth)
+    : requestedDepth_(depth == 8 || depth == 16 || depth == 24 || depth == 32 ? depth : 0) {}
+
+std::uint32_t CBmpImage::BytesPerPixel() const {
+  switch (depth_) {
+    case 8: return 1;
+    case 16: return 2;
+    case 24:
+    case 32: return 4;
+    default: return 0;
+  }
+}
+
+bool CBmpImage::Load(const char* path) {
+  pixels_.clear();
+  std::vector<std::uint8_t> file;
+  if (!path || !g_FileSystem.ReadAll(path, file)) return false;
+  return Decode(file);
+}
+
+bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
+  pixels_.clear();
+  depth_ = 0;
+  width_ = height_ = rowLength_ = 0;
+
+  // Every header value is checked against the file before it is used: a file
+  // that claims more than it holds is refused like a missing one.
+  if (file.size() < kFileHeaderBytes + kMinInfoHeaderBytes) return false;
+  if (file[0] != 'B' || file[1] != 'M') return false;
+  const std::uint32_t pixelOffset = Get32(file, 10);
+  const std::uint32_t infoBytes = Get32(file, 14);
+  const std::uint32_t width = Get32(file, 18);
+  const std::uint32_t height = Get32(file, 22);  // a top-down file's negative height is refused here
+  const std::uint16_t bits = Get16(file, 28);
+  const std::uint32_t compression = Get32(file, 30);
+  const std::uint32_t coloursUsed = Get32(file, 46);
+
+  if (infoBytes < kMinInfoHeaderBytes || kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes) > file.size()) return false;
+  if (bits != 8 && bits != 24 && bits != 32) return false;
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (compression != kBiRgb) {
+    // 32-bit files from current tools describe their channels with masks;
+    // only the plain blue-green-red-alpha order is the same as uncompressed.
+    if (bits != 32 || (compression != kBiBitfields && compression != kBiAlphaBitfields)) return false;
+    if (file.size() < 66) return false;
+    if (Get32(file, 54) != 0x00FF0000u || Get32(file, 58) != 0x0000FF00u || Get32(file, 62) != 0x000000FFu) return false;
+  }
+  const std::uint64_t stride = ((static_cast<std::uint64_t>(bits) * width / 8) + 3) & ~std::uint64_t{3};
+  if (pixelOffset < kFileHeaderBytes + kMinInfoHeaderBytes ||
+      static_cast<std::uint64_t>(pixelOffset) + stride * height > file.size()) {
+    return false;
+  }
+
+  // The palette follows the info header: 256 entries of blue, green, red,
+  // reserved for the classic 40-byte header, as many as the header says used.
+  std::array<std::uint32_t, 256> paletteBgr{};  // unused entries read as black
+  if (bits == 8) {
+    const std::uint64_t paletteStart = kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes);
+    const std::uint32_t entries = coloursUsed == 0 ? 256 : coloursUsed;
+    if (entries > 256 || paletteStart + 4ull * entries > pixelOffset) return false;
+    for (std::uint32_t i = 0; i < entries; ++i) paletteBgr[i] = Get32(file, static_cast<std::size_t>(paletteStart + 4ull * i)) & 0x00FFFFFFu;
+  }
+
+  std::uint8_t depth = requestedDepth_;
+  if (depth == 0) depth = static_cast<std::uint8_t>(bits);
+  if (depth == 32 && bits <= 24) depth = 24;
+
+  depth_ = depth;
+  width_ = width;
+  height_ = height;
+  rowLength_ = (width + 3) & ~3u;
+  const std::size_t outBytesPerPixel = BytesPerPixel();
+  pixels_.assign(static_cast<std::size_t>(rowLength_) * height * outBytesPerPixel, 0);
+
+  const std::size_t sourceBytesPerPixel = bits / 8;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* source = file.data() + pixelOffset + stride * y;
+    std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(height - 1 - y) * rowLength_ * outBytesPerPixel;
+    switch (depth) {
+      case 8:
+        std::memcpy(out, source, width);
+        break;
+      case 16:
+        for (std::uint32_t x = 0; x < width; ++x, out += 2) {
+          if (bits == 8) {
+            const std::uint8_t index = source[x];
+            const std::uint32_t bgr = paletteBgr[index];
+            std::uint16_t value = To16(static_cast<std::uint8_t>(bgr), static_cast<std::uint8_t>(bgr >> 8),
+                                       static_cast<std::uint8_t>(bgr >> 16));
+            if (index != 0) value |= 0x8000;
+            Put16(out, value);
+          } else {
+            const std::uint8_t* p = source + x * sourceBytesPerPixel;
+            std::uint16_t value = To16(p[0], p[1], p[2]);
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) value |= 0x8000;
+            Put16(out, value);
+          }
+        }
+        break;
+      case 24:
+        for (std::uint32_t x = 0; x < width; ++x, out += 4) {
+          if (bits == 8) {
+            const std::uint8_t index = source[x];
+            Put32(out, paletteBgr[index] | (index == 0 ? 0u : 0xFF000000u));
+          } else {
+            const std::uint8_t* p = source + x * sourceBytesPerPixel;
+            const std::uint32_t rgb = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                      static_cast<std::uint32_t>(p[2]) << 16;
+            Put32(out, rgb | (IsPureGreen(p[0], p[1], p[2]) ? 0u : 0xFF000000u));
+          }
+        }
+        break;
+      case 32:
+        std::memcpy(out, source, static_cast<std::size_t>(width) * 4);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint32_t pitchPixels) const {
+  Blit(destination, destinationDepth, pitchPixels, SIZE_MAX);
+}
+
+bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint32_t pitchPixels,
+                     std::size_t destinationBytes) const {
+  if (!destination || pixels_.empty() || pitchPixels < width_) return false;
+  std::size_t pixelBytes = 0;
+  if (destinationDepth == 24 || destinationDepth == 32) pixelBytes = 4;
+  else if (destinationDepth == 16) pixelBytes = 2;
+  // Copying 4-byte pixels out of a 1- or 2-byte image would read past it.
+  if (pixelBytes == 0 || pixelBytes != BytesPerPixel()) return false;
+  const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * pixelBytes;
+  if (needed > destinationBytes) return false;
+  auto* out = static_cast<std::uint8_t*>(destination);
+  for (std::uint32_t y = 0; y < height_; ++y) {
+    std::memcpy(out + static_cast<std::size_t>(y) * pitchPixels * pixelBytes,
+                pixels_.data() + static_cast<std::size_t>(y) * rowLength_ * pixelBytes, width_ * pixelBytes);
+  }
+  return true;
+}
+
+std::uint32_t CBmpImage::Pixel32(std::uint32_t x, std::uint32_t y) const {
+  if (x >= width_ || y >= height_ || BytesPerPixel() != 4) return 0;
+  std::uint32_t value = 0;
+  std::memcpy(&value, pixels_.data() + (static_cast<std::size_t>(y) * rowLength_ + x) * 4, 4);
+  return value;
+}

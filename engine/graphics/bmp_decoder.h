@@ -1,0 +1,56 @@
+#pragma once
+// Decodes uncompressed Windows bitmaps (8, 24 and 32 bits per pixel, stored
+// bottom-up) read through g_FileSystem, with the game's transparency rules:
+// pure green (0, 255, 0) in 24-bit files, palette index 0 in 8-bit files and
+// the stored alpha of 32-bit files. Rows come out top-down.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CBmpImage {
+ public:
+  // Largest width or height accepted; larger headers are refused as corrupt.
+  static constexpr std::uint32_t kMaxSide = 8192;
+
+  // `depth`: the requested bits per pixel (8, 16, 24 or 32; anything else
+  // means the file's own depth).
+  explicit CBmpImage(std::uint8_t depth = 0);
+
+  // Reads and decodes the file; false (and no pixels) for a missing file or
+  // one that is not a bitmap this decoder can read safely.
+  bool Load(const char* path);
+  // The same for a file already in memory.
+  bool Decode(std::span<const std::uint8_t> file);
+
+  // Copies the decoded pixels into a locked texture level whose rows are
+  // `pitchPixels` pixels apart: destination depth 24 or 32 copies 32-bit
+  // pixels, 16 copies 16-bit ones. Nothing happens when the destination depth
+  // does not match the decoded pixel size, or for depths below 16 or above 32.
+  void Blit(void* destination, std::uint8_t destinationDepth, std::uint32_t pitchPixels) const;
+  // As above, refusing (false) a destination of `destinationBytes` that the
+  // copy would overrun.
+  bool Blit(void* destination, std::uint8_t destinationDepth, std::uint32_t pitchPixels,
+            std::size_t destinationBytes) const;
+
+  // After Load: the depth of the decoded pixels (8: 1 byte per pixel, 16:
+  // X1R5G5B5, 24 and 32: four bytes B, G, R, A in memory).
+  std::uint8_t Depth() const { return depth_; }
+  std::uint32_t Width() const { return width_; }
+  std::uint32_t Height() const { return height_; }
+  // Distance between decoded rows in pixels: the width rounded up to 4.
+  std::uint32_t RowLength() const { return rowLength_; }
+  std::uint32_t BytesPerPixel() const;
+  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  // The pixel at (x, y) of a depth-24 or depth-32 image as 0xAARRGGBB; 0
+  // outside the image or at another depth.
+  std::uint32_t Pixel32(std::uint32_t x, std::uint32_t y) const;
+
+ private:
+  std::uint8_t requestedDepth_ = 0;
+  std::uint8_t depth_ = 0;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  std::uint32_t rowLength_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
