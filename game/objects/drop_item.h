@@ -1,0 +1,16 @@
+#pragma once
+// An item dropped by a defeated enemy or a boss.
+#include "game/objects/actor.h"
+#include "game/objects/ref_counted.h"
+
+class CDropItem : public CRefCounted, public CActor {
+ public:
+  CDropItem() = default;
+  ~CDropItem() = default;
+  CDropItem(const CDropItem&) = delete;
+  CDropItem& operator=(const CDropItem&) = delete;
+
+  void Update();
+  void Move();
+  void Draw(float cameraX, float cameraY);
+};

@@ -1,0 +1,5 @@
+#include "game/objects/effect.h"
+
+void CEffect::Update() {}
+
+void CEffect::Draw(float cameraX, float cameraY) {}

@@ -1,0 +1,15 @@
+#pragma once
+// A gate, pickup or warp door placed by a stage's object layer.
+#include "game/objects/actor.h"
+#include "game/objects/ref_counted.h"
+
+class CEventObject : public CRefCounted, public CActor {
+ public:
+  CEventObject() = default;
+  ~CEventObject() = default;
+  CEventObject(const CEventObject&) = delete;
+  CEventObject& operator=(const CEventObject&) = delete;
+
+  void Update();
+  void Draw(float cameraX, float cameraY);
+};

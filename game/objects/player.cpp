@@ -1,0 +1,8 @@
+#include "game/objects/player.h"
+
+void CPlayer::Init(MergedInput* mergedInput, Pattern* playerPatterns) {
+  input = mergedInput;
+  patterns = playerPatterns;
+  shots = std::make_unique<CPlayerShotList>();
+  boardShots = std::make_unique<CPlayerShotList>();
+}
