@@ -42,7 +42,8 @@ struct PatternFile {
 // make the reader allocate without bound.
 inline constexpr std::uint32_t kMaxPatternAnimations = 256;
 inline constexpr std::uint32_t kMaxPatternFrames = 1024;
-inline constexpr std::size_t kPatternFrameEntryBytes = 24;
+// Five 16-bit fields and four 32-bit fields, as the field offsets lay them out.
+inline constexpr std::size_t kPatternFrameEntryBytes = 26;
 inline constexpr std::int32_t kMaxImageCoordinate = 32767;
 inline constexpr std::size_t kPatternFixedBytes = 72;  // everything but the records
 
