@@ -12,7 +12,7 @@ std::string CAppDirectory::FolderOf(const std::string& modulePath) {
 void CAppDirectory::Init(plat::WindowToken window, plat::InstanceToken instance) {
   window_ = window;
   instance_ = instance;
-  path_ = FolderOf(plat::ExecutablePath());
+  path_ = folderOverride_.empty() ? FolderOf(plat::ExecutablePath()) : folderOverride_;
 }
 
 void CAppDirectory::SetCurrent() const {

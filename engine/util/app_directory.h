@@ -19,8 +19,13 @@ class CAppDirectory {
   // '/', or its last '\' when it has no '/'; "./" when it has neither.
   static std::string FolderOf(const std::string& modulePath);
 
+  // Tests run the game on a generated folder: a non-empty folder (ending with
+  // its separator) takes the executable's place from the next Init on.
+  static void SetFolderOverride(const std::string& folder) { folderOverride_ = folder; }
+
  private:
   std::string path_;
+  static inline std::string folderOverride_;
   plat::WindowToken window_{};
   plat::InstanceToken instance_{};
 };
