@@ -3,7 +3,8 @@
 // can be driven without broken hardware. Nothing arms a fault outside tests.
 namespace plat {
 
-enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, Count };
+// AudioOutput: the sound card refuses to open (the game then runs silent).
+enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput, Count };
 
 void ArmFault(Fault fault);
 void ClearFaults();

@@ -2,18 +2,38 @@
 // The sound device that every sound buffer plays through.
 #include <cstdint>
 
+#include "platform/audio/audio.h"
 #include "platform/window_token.h"
 
 class CSoundDevice {
  public:
   CSoundDevice() = default;
   ~CSoundDevice() { Release(); }
+  CSoundDevice(const CSoundDevice&) = delete;
+  CSoundDevice& operator=(const CSoundDevice&) = delete;
 
+  // Opens the output; bit 0 of `flags` asks for a 3D listener. A failure shows
+  // its message and returns false. A missing sound card is not a failure: the
+  // output then runs silent.
   bool Init(plat::WindowToken window, std::uint32_t flags);
   void Release();
+  // Message box without owner, caption "DSound-Error".
+  static void ShowError(const char* text);
+
+  // The output is open: buffers can be made.
+  bool HasDevice() const { return device_; }
+  bool HasListener() const { return listener_; }
+
+  // Used by the next Init on the headless back end (tests pick the mixing
+  // rate and period so streaming is exact).
+  void SetHeadlessOutput(const plat::AudioOutputOptions& options) { options_ = options; }
 
  private:
-  bool initialised_ = false;
+  plat::WindowToken window_{};
+  bool device_ = false;
+  bool primary_ = false;
+  bool listener_ = false;
+  plat::AudioOutputOptions options_{};
 };
 
 extern CSoundDevice g_SoundDevice;

@@ -1,0 +1,60 @@
+#include "engine/sound/loop_points.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t U32At(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool Matches(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
+  const std::size_t n = std::strlen(tag);
+  return at + n <= bytes.size() && std::memcmp(bytes.data() + at, tag, n) == 0;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+SideFileLoop ScanLoopSideFile(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kLoopSideFileScanBytes) bytes = bytes.first(kLoopSideFileScanBytes);
+  SideFileLoop loop;
+  // Positions 0 to 95: the value 16 bytes on must lie within the 128 bytes.
+  for (std::size_t i = 0; i + 20 <= kLoopSideFileScanBytes; ++i) {
+    if (i + 20 > bytes.size()) break;
+    if (Matches(bytes, i, "cue")) {
+      loop.cue = U32At(bytes.data() + i + 16);
+    } else if (Matches(bytes, i, "adtl")) {
+      loop.length = U32At(bytes.data() + i + 16);
+    }
+  }
+  return loop;
+}
+
+LoopCommentResult ParseLoopComment(std::string_view comment, double& start, double& end) {
+  static constexpr char kPrefix[] = "comment=region";
+  constexpr std::size_t kPrefixLength = sizeof kPrefix - 1;
+  if (comment.size() < kPrefixLength) return LoopCommentResult::NotRegion;
+  for (std::size_t i = 0; i < kPrefixLength; ++i) {
+    if (Lower(comment[i]) != kPrefix[i]) return LoopCommentResult::NotRegion;
+  }
+  static constexpr double kWeights[9] = {36000.0, 3600.0, 600.0, 60.0, 10.0, 1.0, 0.1, 0.01, 0.001};
+  double times[2] = {0.0, 0.0};
+  int digits = 0;
+  // The character right after the prefix is the separator and is skipped.
+  for (std::size_t i = kPrefixLength + 1; i < comment.size() && digits < 18; ++i) {
+    const char c = comment[i];
+    if (c < '0' || c > '9') continue;
+    times[digits / 9] += (c - '0') * kWeights[digits % 9];
+    ++digits;
+  }
+  if (digits < 18) {
+    start = end = 0.0;
+    return LoopCommentResult::TooShort;
+  }
+  start = times[0];
+  end = times[1];
+  return LoopCommentResult::Parsed;
+}

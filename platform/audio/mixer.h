@@ -1,0 +1,66 @@
+#pragma once
+// The mixer shared by both outputs: the list of live buffers and the routine
+// that resamples and sums them. Internal to the audio layer.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace plat {
+
+struct SoundBuffer::State {
+  WaveFormat format;
+  std::vector<std::uint8_t> data;
+  std::uint32_t frames = 0;  // whole frames; a partial last frame is never played
+  bool with3D = false;
+  // Held from Lock to the end of the lock, and by the mixer while it reads.
+  std::mutex dataMutex;
+
+  // Everything below is guarded by the mixer's lock.
+  bool playing = false;
+  bool looping = false;
+  std::uint64_t position = 0;  // 32.32 fixed point, in frames
+  std::int32_t volume = kVolumeMax;
+  std::int32_t pan = 0;
+  std::uint32_t frequency = kFrequencyOriginal;
+  float gainLeft = 1.0f;
+  float gainRight = 1.0f;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float minDistance = 1.0f;
+  float maxDistance = 1.0e9f;
+};
+
+namespace audio {
+
+using OutputKind = AudioOutputKind;
+
+struct MixerCore {
+  std::mutex mutex;
+  std::vector<SoundBuffer::State*> voices;
+  OutputKind kind = OutputKind::Closed;
+  std::uint32_t deviceRate = 44100;
+  std::uint32_t periodFrames = 512;
+  std::vector<float> accumulator;
+};
+
+// Lives until the process ends, so buffers destroyed by static destructors
+// after the output has closed still find it.
+MixerCore& Core();
+
+// Mixes `frames` stereo frames into `out` (may be null) and advances every
+// playing buffer. Takes the mixer's lock.
+void Mix(MixerCore& core, std::uint32_t frames, std::int16_t* out);
+
+// Recomputes a buffer's channel gains from its volume and pan.
+void UpdateGains(SoundBuffer::State& state);
+
+// Back ends: each opens its output and sets core.kind, rate and period.
+bool OpenSdlOutput(MixerCore& core);
+void CloseSdlOutput(MixerCore& core);
+// Runs the mixer on a clock of its own, into nothing.
+void StartSilentOutput(MixerCore& core, std::uint32_t rate, std::uint32_t periodFrames);
+void StopSilentOutput(MixerCore& core);
+
+}  // namespace audio
+}  // namespace plat
