@@ -5,6 +5,7 @@
 
 #include "engine/framework/frame_timer.h"
 #include "engine/framework/run_control.h"
+#include "engine/input/input_script.h"
 #include "game/app/entry.h"
 #include "platform/backend.h"
 #include "platform/system.h"
@@ -19,6 +20,13 @@ int main() {
 
   const std::string headless = plat::GetEnv("TALVENIK_HEADLESS");
   const bool useHeadless = !headless.empty() && headless != "0";
+  if (const std::string script = plat::GetEnv("TALVENIK_INPUT"); !script.empty()) {
+    if (!useHeadless) error = "TALVENIK_INPUT plays into the headless back end; set TALVENIK_HEADLESS=1 too";
+    if (!useHeadless || !g_InputScript.Load(script, &error)) {
+      std::fprintf(stderr, "talvenik: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (!plat::Init(useHeadless ? plat::Backend::Headless : plat::Backend::Sdl, &error)) {
     std::fprintf(stderr, "talvenik: %s\n", error.c_str());
     return 1;

@@ -3,8 +3,9 @@
 // can be driven without broken hardware. Nothing arms a fault outside tests.
 namespace plat {
 
-// AudioOutput: the sound card refuses to open (the game then runs silent).
-enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput, Count };
+// InitInput, InitKeyboard, EnumJoysticks: the input service, the keyboard and
+// the controller list refuse in turn.
+enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, InitKeyboard, EnumJoysticks, Count };
 
 void ArmFault(Fault fault);
 void ClearFaults();

@@ -4,6 +4,7 @@
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/graphics_device.h"
 #include "engine/input/input_devices.h"
+#include "engine/input/input_script.h"
 #include "engine/sound/sound_device.h"
 #include "engine/util/app_directory.h"
 #include "engine/util/math_tables.h"
@@ -55,6 +56,7 @@ bool CFramework::Step() {
 }
 
 void CFramework::RunFrame() {
+  g_InputScript.BeforeFrame(frameCount_ + 1);
   if (scene_) {
     if (fade_ == 0 || fadeIn_ == 1) nextScene_ = scene_->Update();
     ChangeScene(nextScene_);

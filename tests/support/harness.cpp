@@ -7,6 +7,8 @@
 #include "game/app/entry.h"
 #include "platform/backend.h"
 #include "platform/frame_buffer.h"
+#include "platform/input/headless_input.h"
+#include "platform/input/input.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -17,6 +19,8 @@ bool Harness::Start(const StartOptions& options) {
   Stop();
   plat::ClearRecordedMessageBoxes();
   if (!plat::Init(plat::Backend::Headless)) return false;
+  plat::ResetHeadlessInput();
+  plat::SetHeadlessJoystickCount(options.joysticks);
   previousDir_ = plat::CurrentDirectory();
   if (!options.dataDir.empty()) plat::SetCurrentDirectory(options.dataDir);
   g_RunControl.SetSeed(options.seed);
@@ -28,7 +32,10 @@ bool Harness::Start(const StartOptions& options) {
 }
 
 bool Harness::Step(int frames) {
-  for (int i = 0; i < frames && running_; ++i) running_ = g_Framework.Step();
+  for (int i = 0; i < frames && running_; ++i) {
+    running_ = g_Framework.Step();
+    ReleasePressed();
+  }
   return running_;
 }
 
@@ -58,5 +65,52 @@ std::uint32_t Harness::Pixel(int x, int y) const {
 }
 
 void Harness::RequestClose() { plat::PostEvent(plat::Event{plat::EventType::CloseRequested}); }
+
+void Harness::HoldKey(int code) {
+  std::erase(pressedKeys_, code);
+  plat::SetHeadlessKey(code, true);
+}
+
+void Harness::ReleaseKey(int code) {
+  std::erase(pressedKeys_, code);
+  plat::SetHeadlessKey(code, false);
+}
+
+void Harness::PressKey(int code) {
+  if (plat::SetHeadlessKey(code, true)) pressedKeys_.push_back(code);
+}
+
+void Harness::HoldButton(int joystick, int button) {
+  std::erase(pressedButtons_, std::make_pair(joystick, button));
+  plat::SetHeadlessJoystickButton(joystick, button, true);
+}
+
+void Harness::ReleaseButton(int joystick, int button) {
+  std::erase(pressedButtons_, std::make_pair(joystick, button));
+  plat::SetHeadlessJoystickButton(joystick, button, false);
+}
+
+void Harness::PressButton(int joystick, int button) {
+  if (plat::SetHeadlessJoystickButton(joystick, button, true)) pressedButtons_.emplace_back(joystick, button);
+}
+
+void Harness::SetAxis(int joystick, int axis, int value) { plat::SetHeadlessJoystickAxis(joystick, axis, value); }
+
+void Harness::ReleaseAllInput() {
+  pressedKeys_.clear();
+  pressedButtons_.clear();
+  plat::ReleaseAllHeadlessKeys();
+  for (int j = 0; j < plat::HeadlessJoystickCount(); ++j) {
+    for (int b = 0; b < plat::kJoystickButtons; ++b) plat::SetHeadlessJoystickButton(j, b, false);
+    for (int a = 0; a < plat::kJoystickAxes; ++a) plat::SetHeadlessJoystickAxis(j, a, 0);
+  }
+}
+
+void Harness::ReleasePressed() {
+  for (int code : pressedKeys_) plat::SetHeadlessKey(code, false);
+  for (const auto& [joystick, button] : pressedButtons_) plat::SetHeadlessJoystickButton(joystick, button, false);
+  pressedKeys_.clear();
+  pressedButtons_.clear();
+}
 
 }  // namespace harness

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/framework/application.h"
 
@@ -17,6 +19,8 @@ struct StartOptions {
   // The application object; null starts the game's own.
   CApplication* app = nullptr;
   std::uint32_t seed = 1;
+  // Game controllers attached at start (the engine enumerates them once).
+  int joysticks = 0;
 };
 
 class Harness {
@@ -42,7 +46,23 @@ class Harness {
   // Asks the window to close, as its close button would.
   void RequestClose();
 
+  // Input, by DirectInput key code and controller button number. A held key
+  // or button stays down until released; a pressed one is down for the next
+  // frame only. An axis keeps its value (-1000 ... 1000) until set again.
+  void HoldKey(int code);
+  void ReleaseKey(int code);
+  void PressKey(int code);
+  void HoldButton(int joystick, int button);
+  void ReleaseButton(int joystick, int button);
+  void PressButton(int joystick, int button);
+  void SetAxis(int joystick, int axis, int value);
+  void ReleaseAllInput();
+
  private:
+  void ReleasePressed();
+
+  std::vector<int> pressedKeys_;
+  std::vector<std::pair<int, int>> pressedButtons_;
   bool running_ = false;
   bool started_ = false;
   bool frameworkUp_ = false;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/input/input_devices.h"
+#include "platform/backend.h"
+#include "platform/input/input.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char* kTitle = "talvenik-input-test";
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Handles the window's events the way the frame loop does.
+void Pump() {
+  while (plat::PeekEvent()) {
+    plat::Event event;
+    if (!plat::GetEvent(event)) return;
+    plat::DispatchEvent(event);
+  }
+}
+
+// Polls until `done` holds or about two seconds have passed.
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 200; ++i) {
+    Pump();
+    g_InputDevices.PollKeyboard();
+    if (done()) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+// A real key press in a real window, sent through the X server, reaches the
+// keyboard state under its DirectInput code.
+TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+  plat::WindowDesc desc;
+  desc.title = kTitle;
+  ASSERT_TRUE(plat::CreateMainWindow(desc));
+  plat::ShowMainWindow();
+  ASSERT_TRUE(g_InputDevices.Init(plat::WindowToken{true}, plat::InstanceToken{true}));
+  ASSERT_TRUE(g_InputDevices.InitKeyboard());
+  ASSERT_TRUE(g_InputDevices.EnumJoysticks());  // no controllers under Xvfb: still succeeds
+
+  const std::string id = Shell(std::string("xdotool search --sync --onlyvisible --name '^") + kTitle + "$' | head -n1");
+  ASSERT_FALSE(id.empty()) << "xdotool found no window";
+  const std::string window = id.substr(0, id.find('\n'));
+  Shell("xdotool windowactivate --sync " + window + " 2>/dev/null");
+  Shell("xdotool windowfocus --sync " + window);
+  ASSERT_TRUE(WaitFor([] {
+    return plat::MainWindowHasFocus() && (SDL_GetWindowFlags(plat::sdl::MainWindow()) & SDL_WINDOW_INPUT_FOCUS);
+  })) << "the window never got the focus";
+
+  const struct {
+    const char* keysym;
+    int code;
+  } cases[] = {{"Escape", 1},  {"Return", 28}, {"Alt_L", 56},    {"z", 44},      {"x", 45},    {"a", 30},
+               {"Left", 203},  {"Right", 205}, {"Up", 200},      {"Down", 208},  {"space", 57}, {"1", 2},
+               {"KP_Enter", 156}, {"Home", 199}, {"F11", 87}, {"Delete", 211}};
+  for (const auto& c : cases) {
+    Shell(std::string("xdotool keydown --window ") + window + " " + c.keysym);
+    const bool down = WaitFor([&] { return g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); });
+    std::string others;
+    for (int k = 0; k < plat::kKeyStateSize; ++k) {
+      if (k != c.code && g_InputDevices.KeyState()[k]) others += std::to_string(k) + " ";
+    }
+    Shell(std::string("xdotool keyup --window ") + window + " " + c.keysym);
+    EXPECT_TRUE(down) << c.keysym;
+    EXPECT_EQ(others, "") << c.keysym;
+    EXPECT_TRUE(WaitFor([&] { return !g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); })) << c.keysym;
+  }
+
+  g_InputDevices.Release();
+  plat::DestroyMainWindow();
+  plat::Shutdown();
+}
+
+}  // namespace
