@@ -3,11 +3,11 @@
 // can be driven without broken hardware. Nothing arms a fault outside tests.
 namespace plat {
 
-// AudioOutput: the sound card refuses to open (the game then runs silent).
 // InitInput, InitKeyboard, EnumJoysticks: the input service, the keyboard and
 // the controller list refuse in turn.
-enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput,
-                   InitKeyboard, EnumJoysticks, Count };
+enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, InitKeyboard, EnumJoysticks,
+                   ResetGraphicsDevice,  // switching window / full screen fails like a lost device
+                   Count };
 
 void ArmFault(Fault fault);
 void ClearFaults();

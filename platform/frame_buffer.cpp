@@ -1,12 +1,19 @@
 #include "platform/frame_buffer.h"
 
-#include <vector>
+#include "platform/render/texture.h"
 
 namespace plat {
 
+namespace render {
+std::shared_ptr<Surface> FrameSurface() {
+  static const std::shared_ptr<Surface> surface = Surface::Create(kFrameWidth, kFrameHeight, Format::X8R8G8B8);
+  return surface;
+}
+}  // namespace render
+
 std::span<std::uint32_t> FramePixels() {
-  static std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0xFF000000u);
-  return pixels;
+  auto surface = render::FrameSurface();
+  return {surface->Pixels(), static_cast<std::size_t>(kFrameWidth) * kFrameHeight};
 }
 
 }  // namespace plat

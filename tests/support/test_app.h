@@ -7,6 +7,7 @@
 
 #include "engine/framework/application.h"
 #include "engine/graphics/dx_draw.h"
+#include "engine/graphics/graphics_device.h"
 
 namespace harness {
 
@@ -31,7 +32,9 @@ class TestScene : public CScene {
     log_.draws.push_back(id_);
     log_.overlayAtDraw.push_back(g_DXDraw.OverlayColor());
     if (g_DXDraw.BeginScene()) {
-      g_DXDraw.Clear(0xFF000080u);
+      if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
+        device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0);
+      }
       g_DXDraw.EndScene();
     }
   }

@@ -1,0 +1,584 @@
+#include "platform/render/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat::render {
+namespace {
+
+bool g_generalOnly = false;
+
+constexpr double kSubPixel = 256.0;  // vertices snap to 1/256 pixel
+// Triangles reaching beyond this band are clipped to it in floating point
+// before snapping, so the fixed-point edge arithmetic cannot overflow.
+constexpr double kGuardBand = 32768.0;
+constexpr double kTwo32 = 4294967296.0;
+
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 127u) / 255u; }
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
+
+bool CompareTest(Compare func, double value, double reference) {
+  switch (func) {
+    case Compare::Never: return false;
+    case Compare::Less: return value < reference;
+    case Compare::Equal: return value == reference;
+    case Compare::LessEqual: return value <= reference;
+    case Compare::Greater: return value > reference;
+    case Compare::NotEqual: return value != reference;
+    case Compare::GreaterEqual: return value >= reference;
+    case Compare::Always: return true;
+  }
+  return true;
+}
+
+// A vertex with its attributes in double precision, as clipping needs them.
+struct ClipVertex {
+  double x, y, z, u, v;
+  double c[4];  // a, r, g, b in 0..255
+};
+
+ClipVertex ToClip(const Vertex& v) {
+  ClipVertex r{v.x, v.y, v.z, v.u, v.v, {}};
+  r.c[0] = static_cast<double>(v.diffuse >> 24);
+  r.c[1] = static_cast<double>((v.diffuse >> 16) & 0xFFu);
+  r.c[2] = static_cast<double>((v.diffuse >> 8) & 0xFFu);
+  r.c[3] = static_cast<double>(v.diffuse & 0xFFu);
+  return r;
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, double t) {
+  ClipVertex r;
+  r.x = a.x + (b.x - a.x) * t;
+  r.y = a.y + (b.y - a.y) * t;
+  r.z = a.z + (b.z - a.z) * t;
+  r.u = a.u + (b.u - a.u) * t;
+  r.v = a.v + (b.v - a.v) * t;
+  for (int i = 0; i < 4; ++i) r.c[i] = a.c[i] + (b.c[i] - a.c[i]) * t;
+  return r;
+}
+
+// How the stage-0 operations combine texture and diffuse for one of colour
+// and alpha.
+enum class Combine { Diffuse, Texture, TextureDiffuse, DiffuseDiffuse, TextureTexture };
+
+Combine Resolve(TextureOp op, TextureArg arg1, TextureArg arg2, bool hasTexture) {
+  auto isTex = [&](TextureArg a) { return a == TextureArg::Texture && hasTexture; };
+  switch (op) {
+    case TextureOp::SelectArg1: return isTex(arg1) ? Combine::Texture : Combine::Diffuse;
+    case TextureOp::SelectArg2: return isTex(arg2) ? Combine::Texture : Combine::Diffuse;
+    case TextureOp::Modulate: {
+      const int textures = (isTex(arg1) ? 1 : 0) + (isTex(arg2) ? 1 : 0);
+      if (!hasTexture) return Combine::Diffuse;  // an empty stage reads as the diffuse colour alone
+      return textures == 2 ? Combine::TextureTexture : textures == 1 ? Combine::TextureDiffuse : Combine::DiffuseDiffuse;
+    }
+    case TextureOp::Disable:
+    default: return Combine::Diffuse;
+  }
+}
+
+inline std::uint32_t CombineChannel(Combine mode, std::uint32_t t, std::uint32_t d) {
+  switch (mode) {
+    case Combine::Diffuse: return d;
+    case Combine::Texture: return t;
+    case Combine::TextureDiffuse: return Div255(t * d);
+    case Combine::DiffuseDiffuse: return Div255(d * d);
+    case Combine::TextureTexture: return Div255(t * t);
+  }
+  return d;
+}
+
+inline std::uint32_t Factor(BlendFactor f, std::uint32_t sc, std::uint32_t sa, std::uint32_t dc, std::uint32_t da) {
+  switch (f) {
+    case BlendFactor::Zero: return 0;
+    case BlendFactor::One: return 255;
+    case BlendFactor::SrcColor: return sc;
+    case BlendFactor::InvSrcColor: return 255 - sc;
+    case BlendFactor::SrcAlpha: return sa;
+    case BlendFactor::InvSrcAlpha: return 255 - sa;
+    case BlendFactor::DestAlpha: return da;
+    case BlendFactor::InvDestAlpha: return 255 - da;
+    case BlendFactor::DestColor: return dc;
+    case BlendFactor::InvDestColor: return 255 - dc;
+  }
+  return 0;
+}
+
+enum BlendKind { kOpaque, kNormal, kAdditive, kOtherBlend };
+
+BlendKind ClassifyBlend(const PipelineState& s) {
+  if (!s.blendEnable) return kOpaque;
+  if (s.srcBlend == BlendFactor::One && s.destBlend == BlendFactor::Zero) return kOpaque;
+  if (s.srcBlend == BlendFactor::SrcAlpha && s.destBlend == BlendFactor::InvSrcAlpha) return kNormal;
+  if (s.srcBlend == BlendFactor::SrcAlpha && s.destBlend == BlendFactor::One) return kAdditive;
+  return kOtherBlend;
+}
+
+// A linear attribute over the screen: value = a0 + dx * x + dy * y.
+struct Plane {
+  double a0 = 0.0, dx = 0.0, dy = 0.0;
+  double At(double x, double y) const { return a0 + dx * x + dy * y; }
+};
+
+struct TexLevel {
+  const std::uint32_t* bits = nullptr;
+  int shift = 0;  // log2 of the width
+  std::uint32_t wmask = 0, hmask = 0;
+  double width = 0.0, height = 0.0;
+};
+
+// Everything one triangle's spans need.
+struct TriangleSetup {
+  std::uint32_t* color = nullptr;
+  int pitch = 0;
+  bool targetAlpha = false;
+  Surface* depthSurface = nullptr;
+
+  bool textured = false;
+  TexLevel tex;
+  Plane u, v;  // in texels of the chosen level
+  double uStep = 0.0, vStep = 0.0;  // per pixel in x, reduced into [0, size)
+
+  bool constColor = true;
+  std::uint32_t diffuse = 0;
+  Plane c[4];  // a, r, g, b
+
+  bool constZ = true;
+  double z = 0.0;
+  Plane zPlane;
+  bool zTest = false;  // per pixel
+  bool zWrite = false;
+  Compare zFunc = Compare::Always;
+
+  Combine colorMode = Combine::Diffuse;
+  Combine alphaMode = Combine::Diffuse;
+  bool alphaTest = false;
+  Compare alphaFunc = Compare::Always;
+  std::uint32_t alphaRef = 0;
+  BlendKind blend = kOpaque;
+  BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
+};
+
+// Texture coordinates stepped in 32.32 fixed point along a span; the same
+// stepping serves every path, so they sample the same texels.
+struct UvStepper {
+  std::int64_t u, v, du, dv;
+};
+
+UvStepper StartUv(const TriangleSetup& s, int x, int y) {
+  const double cx = static_cast<double>(x), cy = static_cast<double>(y);
+  double u = s.u.At(cx, cy), v = s.v.At(cx, cy);
+  // Wrap-around addressing repeats every texture size, so only the position
+  // within one repeat matters; keeping it small keeps the fixed point exact.
+  u -= std::floor(u / s.tex.width) * s.tex.width;
+  v -= std::floor(v / s.tex.height) * s.tex.height;
+  return UvStepper{static_cast<std::int64_t>(std::floor(u * kTwo32)), static_cast<std::int64_t>(std::floor(v * kTwo32)),
+                   static_cast<std::int64_t>(std::floor(s.uStep * kTwo32 + 0.5)),
+                   static_cast<std::int64_t>(std::floor(s.vStep * kTwo32 + 0.5))};
+}
+
+inline std::uint32_t Fetch(const TexLevel& t, std::int64_t u, std::int64_t v) {
+  const std::uint32_t tx = static_cast<std::uint32_t>(u >> 32) & t.wmask;
+  const std::uint32_t ty = static_cast<std::uint32_t>(v >> 32) & t.hmask;
+  return t.bits[(static_cast<std::size_t>(ty) << t.shift) | tx];
+}
+
+inline std::uint32_t Channel(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 255.0) return 255;
+  return static_cast<std::uint32_t>(value + 0.5);
+}
+
+// The reference path: every state handled per pixel.
+void GeneralSpan(const TriangleSetup& s, int y, int x0, int x1) {
+  std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch;
+  float* depthRow = s.depthSurface && s.depthSurface->Depth()
+                        ? s.depthSurface->Depth() + static_cast<std::size_t>(y) * s.depthSurface->Width()
+                        : nullptr;
+  UvStepper uv{};
+  if (s.textured) uv = StartUv(s, x0, y);
+  const double cy = static_cast<double>(y);
+  for (int x = x0; x <= x1; ++x) {
+    const double cx = static_cast<double>(x);
+    std::uint32_t texel = 0xFFFFFFFFu;
+    if (s.textured) {
+      texel = Fetch(s.tex, uv.u, uv.v);
+      uv.u += uv.du;
+      uv.v += uv.dv;
+    }
+    double z = s.z;
+    if (!s.constZ) z = s.zPlane.At(cx, cy);
+    if (s.zTest && depthRow && !CompareTest(s.zFunc, z, static_cast<double>(depthRow[x]))) continue;
+
+    std::uint32_t d[4];
+    if (s.constColor) {
+      d[0] = s.diffuse >> 24;
+      d[1] = (s.diffuse >> 16) & 0xFFu;
+      d[2] = (s.diffuse >> 8) & 0xFFu;
+      d[3] = s.diffuse & 0xFFu;
+    } else {
+      for (int i = 0; i < 4; ++i) d[i] = Channel(s.c[i].At(cx, cy));
+    }
+    const std::uint32_t t[4] = {texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu};
+    const std::uint32_t a = CombineChannel(s.alphaMode, t[0], d[0]);
+    if (s.alphaTest && !CompareTest(s.alphaFunc, static_cast<double>(a), static_cast<double>(s.alphaRef))) continue;
+    std::uint32_t src[4] = {a, CombineChannel(s.colorMode, t[1], d[1]), CombineChannel(s.colorMode, t[2], d[2]),
+                            CombineChannel(s.colorMode, t[3], d[3])};
+
+    const std::uint32_t old = row[x];
+    std::uint32_t dst[4] = {s.targetAlpha ? old >> 24 : 255u, (old >> 16) & 0xFFu, (old >> 8) & 0xFFu, old & 0xFFu};
+    std::uint32_t out[4];
+    if (s.blend == kOpaque) {
+      std::memcpy(out, src, sizeof(out));
+    } else {
+      for (int i = 0; i < 4; ++i) {
+        const std::uint32_t fs = Factor(s.srcBlend, i == 0 ? src[0] : src[i], src[0], i == 0 ? dst[0] : dst[i], dst[0]);
+        const std::uint32_t fd = Factor(s.destBlend, i == 0 ? src[0] : src[i], src[0], i == 0 ? dst[0] : dst[i], dst[0]);
+        out[i] = std::min(255u, Div255(src[i] * fs + dst[i] * fd));
+      }
+    }
+    if (!s.targetAlpha) out[0] = 255u;
+    row[x] = (out[0] << 24) | (out[1] << 16) | (out[2] << 8) | out[3];
+    if (s.zWrite && depthRow) depthRow[x] = static_cast<float>(z);
+  }
+}
+
+template <int kBlend>
+void FlatSpan(std::uint32_t* dst, int n, std::uint32_t color) {
+  const std::uint32_t a = color >> 24;
+  const std::uint32_t r = (color >> 16) & 0xFFu, g = (color >> 8) & 0xFFu, b = color & 0xFFu;
+  if constexpr (kBlend == kOpaque) {
+    std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
+  } else if constexpr (kBlend == kNormal) {
+    if (a == 0) return;
+    if (a == 255) {
+      std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
+      return;
+    }
+    const std::uint32_t ia = 255u - a, sr = r * a, sg = g * a, sb = b * a;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t d = dst[i];
+      dst[i] = 0xFF000000u | (Div255(sr + ((d >> 16) & 0xFFu) * ia) << 16) | (Div255(sg + ((d >> 8) & 0xFFu) * ia) << 8) |
+               Div255(sb + (d & 0xFFu) * ia);
+    }
+  } else {
+    const std::uint32_t ar = Div255(r * a), ag = Div255(g * a), ab = Div255(b * a);
+    if (ar == 0 && ag == 0 && ab == 0) return;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t d = dst[i];
+      dst[i] = 0xFF000000u | (std::min(255u, ((d >> 16) & 0xFFu) + ar) << 16) |
+               (std::min(255u, ((d >> 8) & 0xFFu) + ag) << 8) | std::min(255u, (d & 0xFFu) + ab);
+    }
+  }
+}
+
+template <int kBlend, bool kModColor, bool kModAlpha>
+void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
+                  std::uint32_t alphaRef) {
+  const std::uint32_t da = diffuse >> 24, dr = (diffuse >> 16) & 0xFFu, dg = (diffuse >> 8) & 0xFFu,
+                      db = diffuse & 0xFFu;
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t texel = Fetch(tex, uv.u, uv.v);
+    uv.u += uv.du;
+    uv.v += uv.dv;
+    std::uint32_t a = texel >> 24;
+    if constexpr (kModAlpha) a = Div255(a * da);
+    if (a < alphaRef) continue;
+    if constexpr (kBlend != kOpaque) {
+      if (a == 0) continue;  // blends to the destination unchanged
+    }
+    std::uint32_t r = (texel >> 16) & 0xFFu, g = (texel >> 8) & 0xFFu, b = texel & 0xFFu;
+    if constexpr (kModColor) {
+      r = Div255(r * dr);
+      g = Div255(g * dg);
+      b = Div255(b * db);
+    }
+    if constexpr (kBlend == kOpaque) {
+      dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    } else if constexpr (kBlend == kNormal) {
+      if (a == 255) {
+        dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        continue;
+      }
+      const std::uint32_t d = dst[i], ia = 255u - a;
+      dst[i] = 0xFF000000u | (Div255(r * a + ((d >> 16) & 0xFFu) * ia) << 16) |
+               (Div255(g * a + ((d >> 8) & 0xFFu) * ia) << 8) | Div255(b * a + (d & 0xFFu) * ia);
+    } else {
+      const std::uint32_t d = dst[i];
+      dst[i] = 0xFF000000u | (std::min(255u, ((d >> 16) & 0xFFu) + Div255(r * a)) << 16) |
+               (std::min(255u, ((d >> 8) & 0xFFu) + Div255(g * a)) << 8) | std::min(255u, (d & 0xFFu) + Div255(b * a));
+    }
+  }
+}
+
+using SpanFn = void (*)(std::uint32_t*, int, const TexLevel&, UvStepper, std::uint32_t, std::uint32_t);
+
+template <int kBlend>
+SpanFn PickTextured(bool modColor, bool modAlpha) {
+  if (modColor) return modAlpha ? &TexturedSpan<kBlend, true, true> : &TexturedSpan<kBlend, true, false>;
+  return modAlpha ? &TexturedSpan<kBlend, false, true> : &TexturedSpan<kBlend, false, false>;
+}
+
+enum class SpanPath { General, Flat, Textured };
+
+void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c) {
+  // Snap to the sub-pixel grid.
+  std::int64_t X[3], Y[3];
+  const ClipVertex* v[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    X[i] = static_cast<std::int64_t>(std::llround(v[i]->x * kSubPixel));
+    Y[i] = static_cast<std::int64_t>(std::llround(v[i]->y * kSubPixel));
+  }
+  std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area == 0) return;
+  // With y pointing down a positive area is clockwise on screen.
+  if (state.cull == Cull::CounterClockwise && area < 0) return;
+  if (state.cull == Cull::Clockwise && area > 0) return;
+  if (area < 0) {
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+    std::swap(v[1], v[2]);
+    area = -area;
+  }
+
+  TriangleSetup s;
+  s.color = target.color->Pixels();
+  s.pitch = target.color->Width();
+  s.targetAlpha = target.color->HasAlpha();
+
+  // Attribute planes from the snapped positions.
+  const double x0 = static_cast<double>(X[0]) / kSubPixel, y0 = static_cast<double>(Y[0]) / kSubPixel;
+  const double ex1 = static_cast<double>(X[1] - X[0]) / kSubPixel, ey1 = static_cast<double>(Y[1] - Y[0]) / kSubPixel;
+  const double ex2 = static_cast<double>(X[2] - X[0]) / kSubPixel, ey2 = static_cast<double>(Y[2] - Y[0]) / kSubPixel;
+  const double det = ex1 * ey2 - ex2 * ey1;
+  auto makePlane = [&](double a0, double a1, double a2) {
+    Plane p;
+    p.dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det;
+    p.dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det;
+    p.a0 = a0 - p.dx * x0 - p.dy * y0;
+    return p;
+  };
+
+  // Depth.
+  const double z0 = v[0]->z, z1 = v[1]->z, z2 = v[2]->z;
+  s.constZ = z0 == z1 && z1 == z2;
+  s.z = z0;
+  if (!s.constZ) s.zPlane = makePlane(z0, z1, z2);
+  Surface* depth = target.depth && target.depth->IsDepth() && target.depth->Width() >= target.clipX1 &&
+                           target.depth->Height() >= target.clipY1
+                       ? target.depth
+                       : nullptr;
+  if (state.zEnable && depth) {
+    const double zmin = std::min({z0, z1, z2}), zmax = std::max({z0, z1, z2});
+    bool decided = false;
+    if (!state.zWrite && depth->DepthUniform()) {
+      const double ref = depth->DepthUniformValue();
+      const bool lo = CompareTest(state.zFunc, zmin, ref), hi = CompareTest(state.zFunc, zmax, ref);
+      if (lo && hi && (state.zFunc != Compare::Equal && state.zFunc != Compare::NotEqual)) decided = true;
+      if (s.constZ && !lo) return;  // nothing of this triangle passes
+      if (s.constZ && lo) decided = true;
+    }
+    if (state.zFunc == Compare::Never) return;
+    if (!decided) s.zTest = state.zFunc != Compare::Always;
+    s.zWrite = state.zWrite;
+    s.zFunc = state.zFunc;
+    s.depthSurface = depth;
+    if (s.zWrite) depth->MarkDepthWritten();
+  }
+
+  // Colour.
+  std::uint32_t col[3];
+  for (int i = 0; i < 3; ++i) {
+    col[i] = (static_cast<std::uint32_t>(v[i]->c[0]) << 24) | (static_cast<std::uint32_t>(v[i]->c[1]) << 16) |
+             (static_cast<std::uint32_t>(v[i]->c[2]) << 8) | static_cast<std::uint32_t>(v[i]->c[3]);
+  }
+  bool exactColors = true;
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 4; ++k) exactColors = exactColors && v[i]->c[k] == std::floor(v[i]->c[k]);
+  s.constColor = exactColors && ((col[0] == col[1] && col[1] == col[2]) || !state.gouraud);
+  s.diffuse = col[0];
+  if (!s.constColor) {
+    for (int k = 0; k < 4; ++k) s.c[k] = makePlane(v[0]->c[k], v[1]->c[k], v[2]->c[k]);
+  }
+
+  // Texture: the level by the texel-per-pixel ratio, then its planes.
+  const Texture* texture = state.texture;
+  s.textured = texture && texture->LevelCount() > 0;
+  if (s.textured) {
+    const double w0 = texture->Width(0), h0 = texture->Height(0);
+    const Plane u0 = makePlane(v[0]->u * w0, v[1]->u * w0, v[2]->u * w0);
+    const Plane v0 = makePlane(v[0]->v * h0, v[1]->v * h0, v[2]->v * h0);
+    int level = 0;
+    if (state.mipFilter != Filter::None && texture->LevelCount() > 1) {
+      const double rho = std::max(std::hypot(u0.dx, v0.dx), std::hypot(u0.dy, v0.dy));
+      if (rho > 1.0) {
+        const double lod = std::log2(rho);
+        level = std::min(texture->LevelCount() - 1, static_cast<int>(std::floor(lod + 0.5)));
+      }
+    }
+    Surface& surface = *texture->GetSurfaceLevel(level);
+    s.tex.bits = surface.Pixels();
+    s.tex.width = surface.Width();
+    s.tex.height = surface.Height();
+    s.tex.wmask = static_cast<std::uint32_t>(surface.Width() - 1);
+    s.tex.hmask = static_cast<std::uint32_t>(surface.Height() - 1);
+    s.tex.shift = 0;
+    while ((1 << s.tex.shift) < surface.Width()) ++s.tex.shift;
+    const double su = s.tex.width / w0, sv = s.tex.height / h0;
+    s.u = Plane{u0.a0 * su, u0.dx * su, u0.dy * su};
+    s.v = Plane{v0.a0 * sv, v0.dx * sv, v0.dy * sv};
+    s.uStep = s.u.dx - std::floor(s.u.dx / s.tex.width) * s.tex.width;
+    s.vStep = s.v.dx - std::floor(s.v.dx / s.tex.height) * s.tex.height;
+    if (!std::isfinite(s.u.a0) || !std::isfinite(s.v.a0) || !std::isfinite(s.uStep) || !std::isfinite(s.vStep) ||
+        !std::isfinite(s.u.dy) || !std::isfinite(s.v.dy)) {
+      return;
+    }
+  }
+  s.colorMode = Resolve(state.colorOp, state.colorArg1, state.colorArg2, s.textured);
+  s.alphaMode = Resolve(state.alphaOp, state.alphaArg1, state.alphaArg2, s.textured);
+  s.alphaTest = state.alphaTest;
+  s.alphaFunc = state.alphaFunc;
+  s.alphaRef = state.alphaRef & 0xFFu;
+  if (s.alphaTest && s.alphaFunc == Compare::Never) return;
+  s.blend = ClassifyBlend(state);
+  s.srcBlend = state.blendEnable ? state.srcBlend : BlendFactor::One;
+  s.destBlend = state.blendEnable ? state.destBlend : BlendFactor::Zero;
+
+  // Choose the span loop.
+  SpanPath path = SpanPath::General;
+  SpanFn texturedFn = nullptr;
+  std::uint32_t fastRef = 0;
+  const bool plainTest = !s.alphaTest || s.alphaFunc == Compare::GreaterEqual || s.alphaFunc == Compare::Always;
+  fastRef = s.alphaTest && s.alphaFunc == Compare::GreaterEqual ? s.alphaRef : 0;
+  if (!g_generalOnly && !s.targetAlpha && s.constColor && !s.zTest && !s.zWrite && s.blend != kOtherBlend && plainTest) {
+    if (!s.textured) {
+      // Untextured: colour and alpha are the diffuse colour whatever the stage says.
+      if ((s.diffuse >> 24) >= fastRef) path = SpanPath::Flat;
+    } else {
+      const bool colorOk = s.colorMode == Combine::Texture || s.colorMode == Combine::TextureDiffuse;
+      const bool alphaOk = s.alphaMode == Combine::Texture || s.alphaMode == Combine::TextureDiffuse;
+      if (colorOk && alphaOk) {
+        const bool white = s.diffuse == 0xFFFFFFFFu;
+        const bool modColor = s.colorMode == Combine::TextureDiffuse && (s.diffuse & 0x00FFFFFFu) != 0x00FFFFFFu;
+        const bool modAlpha = s.alphaMode == Combine::TextureDiffuse && !white && (s.diffuse >> 24) != 0xFFu;
+        switch (s.blend) {
+          case kOpaque: texturedFn = PickTextured<kOpaque>(modColor, modAlpha); break;
+          case kNormal: texturedFn = PickTextured<kNormal>(modColor, modAlpha); break;
+          case kAdditive: texturedFn = PickTextured<kAdditive>(modColor, modAlpha); break;
+          default: break;
+        }
+        if (texturedFn) path = SpanPath::Textured;
+      }
+    }
+  }
+
+  // Edges in the winding where the inside is positive; a pixel centre on an
+  // edge belongs to the triangle only for a top or left edge.
+  struct Edge {
+    std::int64_t dx, dy, x0, y0, bias;
+  } edges[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    Edge& e = edges[i];
+    e.dx = X[j] - X[i];
+    e.dy = Y[j] - Y[i];
+    e.x0 = X[i];
+    e.y0 = Y[i];
+    const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+    e.bias = topLeft ? 0 : 1;
+  }
+
+  const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(minY, 256), target.clipY0);
+  const std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(maxY, 256), target.clipY1 - 1);
+  for (std::int64_t py = rowFirst; py <= rowLast; ++py) {
+    std::int64_t left = target.clipX0, right = target.clipX1 - 1;
+    const std::int64_t cy = py * 256;
+    bool empty = false;
+    for (const Edge& e : edges) {
+      // E(px) = dx * (cy - y0) - dy * (px * 256 - x0) >= bias
+      const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0;
+      if (e.dy == 0) {
+        if (k < e.bias) empty = true;
+      } else if (e.dy < 0) {
+        left = std::max(left, CeilDiv(e.bias - k, -e.dy * 256));
+      } else {
+        right = std::min(right, FloorDiv(k - e.bias, e.dy * 256));
+      }
+    }
+    if (empty || left > right) continue;
+    const int y = static_cast<int>(py), x0i = static_cast<int>(left), x1i = static_cast<int>(right);
+    switch (path) {
+      case SpanPath::Flat: {
+        std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0i;
+        const int n = x1i - x0i + 1;
+        if (s.blend == kOpaque) FlatSpan<kOpaque>(row, n, s.diffuse);
+        else if (s.blend == kNormal) FlatSpan<kNormal>(row, n, s.diffuse);
+        else FlatSpan<kAdditive>(row, n, s.diffuse);
+        break;
+      }
+      case SpanPath::Textured:
+        texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0i, x1i - x0i + 1, s.tex, StartUv(s, x0i, y),
+                   s.diffuse, fastRef);
+        break;
+      case SpanPath::General: GeneralSpan(s, y, x0i, x1i); break;
+    }
+  }
+}
+
+bool Finite(const Vertex& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
+// Clips a polygon against one side of the guard band (Sutherland-Hodgman).
+int ClipSide(const ClipVertex* in, int count, ClipVertex* out, int axis, double limit, bool keepBelow) {
+  int n = 0;
+  auto coord = [&](const ClipVertex& p) { return axis == 0 ? p.x : p.y; };
+  auto inside = [&](const ClipVertex& p) { return keepBelow ? coord(p) <= limit : coord(p) >= limit; };
+  for (int i = 0; i < count; ++i) {
+    const ClipVertex& cur = in[i];
+    const ClipVertex& next = in[(i + 1) % count];
+    const bool curIn = inside(cur), nextIn = inside(next);
+    if (curIn) out[n++] = cur;
+    if (curIn != nextIn) {
+      const double t = (limit - coord(cur)) / (coord(next) - coord(cur));
+      out[n++] = Lerp(cur, next, t);
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+void SetGeneralPathOnly(bool on) { g_generalOnly = on; }
+
+void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
+                  const Vertex& c) {
+  if (!target.color || !target.color->Pixels() || target.color->IsDepth()) return;
+  if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+  if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return;
+  if (target.clipX0 < 0 || target.clipY0 < 0 || target.clipX1 > target.color->Width() ||
+      target.clipY1 > target.color->Height()) {
+    return;
+  }
+  ClipVertex v[3] = {ToClip(a), ToClip(b), ToClip(c)};
+  bool inBand = true;
+  for (const ClipVertex& p : v) inBand = inBand && std::fabs(p.x) <= kGuardBand && std::fabs(p.y) <= kGuardBand;
+  if (inBand) {
+    Rasterize(target, state, v[0], v[1], v[2]);
+    return;
+  }
+  // Keep the winding: clipping preserves the order of the corners.
+  ClipVertex bufA[9], bufB[9];
+  int n = 3;
+  std::copy(v, v + 3, bufA);
+  n = ClipSide(bufA, n, bufB, 0, -kGuardBand, false);
+  n = ClipSide(bufB, n, bufA, 0, kGuardBand, true);
+  n = ClipSide(bufA, n, bufB, 1, -kGuardBand, false);
+  n = ClipSide(bufB, n, bufA, 1, kGuardBand, true);
+  for (int i = 1; i + 1 < n; ++i) Rasterize(target, state, bufA[0], bufA[i], bufA[i + 1]);
+}
+
+}  // namespace plat::render

@@ -1,0 +1,61 @@
+#pragma once
+// The triangle rasteriser: draws screen-space triangles into a colour surface
+// with the fixed-function rules the engine was written for.
+//
+// - Pixel centres lie at integer coordinates; vertices snap to 1/256 pixel.
+// - Top-left fill rule: a centre on a left or top edge is inside, on a right
+//   or bottom edge outside, so two triangles sharing an edge cover each pixel
+//   of it once.
+// - Depth, colour and texture coordinates are interpolated affinely at pixel
+//   centres; point sampling with wrap-around, nearest level of the chain.
+// - Colour = texture x diffuse by the stage-0 operations (diffuse alone when
+//   no texture is bound); alpha test; blend with the chosen factors, rounded
+//   once per channel.
+#include <cstdint>
+
+#include "platform/render/texture.h"
+#include "platform/render/types.h"
+
+namespace plat::render {
+
+// Where a draw lands: a colour surface, an optional depth surface and the
+// clip rectangle (already inside both surfaces).
+struct RasterTarget {
+  Surface* color = nullptr;
+  Surface* depth = nullptr;
+  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // half-open
+};
+
+// The device states a draw depends on, resolved once per draw call.
+struct PipelineState {
+  const Texture* texture = nullptr;
+  bool zEnable = false;
+  bool zWrite = false;
+  Compare zFunc = Compare::LessEqual;
+  bool blendEnable = false;
+  BlendFactor srcBlend = BlendFactor::One;
+  BlendFactor destBlend = BlendFactor::Zero;
+  bool alphaTest = false;
+  Compare alphaFunc = Compare::Always;
+  std::uint32_t alphaRef = 0;
+  Cull cull = Cull::CounterClockwise;
+  bool gouraud = true;
+  Filter mipFilter = Filter::None;
+  TextureOp colorOp = TextureOp::Modulate;
+  TextureArg colorArg1 = TextureArg::Texture;
+  TextureArg colorArg2 = TextureArg::Current;
+  TextureOp alphaOp = TextureOp::SelectArg1;
+  TextureArg alphaArg1 = TextureArg::Texture;
+  TextureArg alphaArg2 = TextureArg::Current;
+};
+
+// Draws one triangle. Triangles with a vertex that is not a finite number are
+// dropped whole.
+void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
+                  const Vertex& c);
+
+// Tests only: route every pixel through the general per-pixel path, so the
+// specialised span loops can be checked against it.
+void SetGeneralPathOnly(bool on);
+
+}  // namespace plat::render

@@ -1,0 +1,178 @@
+// The sdl back end: shows each finished frame in the main window through one
+// streaming texture (or, for the last-resort device, by copying into the
+// window's own surface). Full screen is desktop full screen; the 640 x 480
+// picture is scaled to fit with its aspect kept and black bars around it.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/render/device.h"
+#include "platform/render/display_state.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace plat::render {
+namespace {
+
+bool SwitchWindow(bool windowed) {
+  SDL_Window* window = sdl::MainWindow();
+  if (!window) return false;
+  return SDL_SetWindowFullscreen(window, windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0;
+}
+
+class RendererPresenter final : public Presenter {
+ public:
+  ~RendererPresenter() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+  }
+
+  bool Init(bool software, const PresentParams& params) {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window) return false;
+    width_ = params.backBufferWidth;
+    height_ = params.backBufferHeight;
+    // The frame timer alone paces the game: never wait for the retrace
+    // unless asked to.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, params.immediate ? "0" : "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (!params.immediate) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer_) return false;
+    // Letterboxed, aspect-kept scaling in a window of any size.
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    return MakeTexture();
+  }
+
+  bool Present(const Surface& frame) override {
+    if (frame.Width() != width_ || frame.Height() != height_) return false;
+    if (SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), width_ * 4) != 0) {
+      // A renderer that lost its textures gets a new one once.
+      SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      if (!MakeTexture() || SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), width_ * 4) != 0) return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  bool SetWindowed(bool windowed) override { return SwitchWindow(windowed); }
+
+ private:
+  bool MakeTexture() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!texture_) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
+  }
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+// The last resort: no renderer at all, the frame is scaled straight into the
+// window's surface.
+class WindowSurfacePresenter final : public Presenter {
+ public:
+  bool Init() { return sdl::MainWindow() && SDL_GetWindowSurface(sdl::MainWindow()); }
+
+  bool Present(const Surface& frame) override {
+    SDL_Window* window = sdl::MainWindow();
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!target) return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Pixels()), frame.Width(),
+                                                             frame.Height(), 32, frame.Width() * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    const double scale =
+        std::min(static_cast<double>(target->w) / frame.Width(), static_cast<double>(target->h) / frame.Height());
+    SDL_Rect dest;
+    dest.w = static_cast<int>(frame.Width() * scale);
+    dest.h = static_cast<int>(frame.Height() * scale);
+    dest.x = (target->w - dest.w) / 2;
+    dest.y = (target->h - dest.h) / 2;
+    SDL_BlitScaled(source, nullptr, target, &dest);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window);
+    return true;
+  }
+
+  bool SetWindowed(bool windowed) override { return SwitchWindow(windowed); }
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> CreateSdlPresenter(DeviceKind kind, const PresentParams& params) {
+  if (kind == DeviceKind::Reference) {
+    auto presenter = std::make_unique<WindowSurfacePresenter>();
+    if (!presenter->Init()) return nullptr;
+    return presenter;
+  }
+  auto presenter = std::make_unique<RendererPresenter>();
+  if (!presenter->Init(kind == DeviceKind::HardwareSoftwareVertices, params)) return nullptr;
+  return presenter;
+}
+
+bool Adapter::GetDisplayMode(DisplayMode* mode) const {
+  if (!mode) return false;
+  if (CurrentBackend() == Backend::Headless) {
+    *mode = DisplayMode{640, 480, 60, Format::X8R8G8B8};
+    return true;
+  }
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+  *mode = DisplayMode{desktop.w, desktop.h, desktop.refresh_rate, Format::X8R8G8B8};
+  return true;
+}
+
+bool WindowClientSize(int* width, int* height) {
+  if (CurrentBackend() == Backend::Headless) {
+    *width = 640;
+    *height = 480;
+    return true;
+  }
+  SDL_Window* window = sdl::MainWindow();
+  if (!window) return false;
+  // In full screen the window is as large as the desktop; the client size
+  // that counts is the one the window was made with.
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+    *width = 640;
+    *height = 480;
+    return true;
+  }
+  SDL_GetWindowSize(window, width, height);
+  return *width > 0 && *height > 0;
+}
+
+void SetCursorVisible(bool visible) {
+  HeadlessDisplay().cursorVisible = visible;
+  if (CurrentBackend() == Backend::Sdl && IsInitialised()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool CursorVisible() {
+  if (CurrentBackend() == Backend::Sdl && IsInitialised()) return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return HeadlessDisplay().cursorVisible;
+}
+
+void PlaceWindowCentered(int clientWidth, int clientHeight) {
+  if (CurrentBackend() != Backend::Sdl) return;
+  SDL_Window* window = sdl::MainWindow();
+  if (!window) return;
+  SDL_SetWindowSize(window, clientWidth, clientHeight);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool WindowIsFullscreen() {
+  if (CurrentBackend() == Backend::Headless) return HeadlessDisplay().fullscreen;
+  SDL_Window* window = sdl::MainWindow();
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace plat::render

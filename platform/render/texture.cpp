@@ -1,0 +1,88 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+
+namespace plat::render {
+namespace {
+
+bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+}  // namespace
+
+Surface::Surface(int width, int height, Format format) : width_(width), height_(height), format_(format) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (format == Format::D16) {
+    depth_.assign(count, 1.0f);
+  } else {
+    pixels_.assign(count, format == Format::X8R8G8B8 ? 0xFF000000u : 0u);
+  }
+}
+
+std::shared_ptr<Surface> Surface::Create(int width, int height, Format format) {
+  if (width < 1 || height < 1 || width > kMaxTextureSize || height > kMaxTextureSize) return nullptr;
+  if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8 && format != Format::D16) return nullptr;
+  return std::shared_ptr<Surface>(new Surface(width, height, format));
+}
+
+void Surface::FillDepth(float z, int x0, int y0, int x1, int y1) {
+  if (depth_.empty()) return;
+  x0 = std::clamp(x0, 0, width_);
+  x1 = std::clamp(x1, 0, width_);
+  y0 = std::clamp(y0, 0, height_);
+  y1 = std::clamp(y1, 0, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    float* row = depth_.data() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + x0, row + x1, z);
+  }
+  const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
+  if (whole) {
+    depthUniform_ = true;
+    depthUniformValue_ = z;
+  } else if (!(depthUniform_ && depthUniformValue_ == z)) {
+    depthUniform_ = false;
+  }
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, int levels, Usage usage, Format format) {
+  if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > kMaxTextureSize || height > kMaxTextureSize) {
+    return nullptr;
+  }
+  // Only 32-bit colour is sampled here; a device that lacks a format refuses it.
+  if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) return nullptr;
+  if (levels < 0) return nullptr;
+  int fullChain = 1;
+  for (int w = width, h = height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++fullChain;
+  if (levels == 0 || levels > fullChain) levels = fullChain;
+
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->usage_ = usage;
+  texture->format_ = format;
+  for (int level = 0; level < levels; ++level) {
+    auto surface = Surface::Create(std::max(1, width >> level), std::max(1, height >> level), format);
+    if (!surface) return nullptr;
+    texture->levels_.push_back(std::move(surface));
+  }
+  return texture;
+}
+
+int Texture::Width(int level) const {
+  return level >= 0 && level < LevelCount() ? levels_[static_cast<std::size_t>(level)]->Width() : 0;
+}
+
+int Texture::Height(int level) const {
+  return level >= 0 && level < LevelCount() ? levels_[static_cast<std::size_t>(level)]->Height() : 0;
+}
+
+std::shared_ptr<Surface> Texture::GetSurfaceLevel(int level) const {
+  if (level < 0 || level >= LevelCount()) return nullptr;
+  return levels_[static_cast<std::size_t>(level)];
+}
+
+LockedRect Texture::Lock(int level) {
+  if (level < 0 || level >= LevelCount()) return {};
+  Surface& s = *levels_[static_cast<std::size_t>(level)];
+  return LockedRect{s.Pixels(), s.Width() * 4};
+}
+
+}  // namespace plat::render

@@ -1,0 +1,85 @@
+#pragma once
+// Surfaces and textures. Every texture keeps its pixels in ordinary memory,
+// so nothing is lost when the device is reset or the window goes full screen.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/types.h"
+
+namespace plat::render {
+
+// Largest side of a surface or texture.
+constexpr int kMaxTextureSize = 8192;
+
+// A rectangle of pixels: ARGB colour (top byte alpha) or depth values.
+// Rows are `width` pixels apart.
+class Surface {
+ public:
+  // Null when the size or format is not supported.
+  static std::shared_ptr<Surface> Create(int width, int height, Format format);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Format GetFormat() const { return format_; }
+  bool IsDepth() const { return format_ == Format::D16; }
+  // Colour surfaces whose alpha byte is kept; an X8R8G8B8 surface reads opaque.
+  bool HasAlpha() const { return format_ == Format::A8R8G8B8; }
+
+  std::uint32_t* Pixels() { return pixels_.data(); }
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  float* Depth() { return depth_.data(); }
+  const float* Depth() const { return depth_.data(); }
+
+  // Depth surfaces remember when every value is the same (after a clear and
+  // before any write), which lets draws that cannot fail the test skip it.
+  bool DepthUniform() const { return depthUniform_; }
+  float DepthUniformValue() const { return depthUniformValue_; }
+  void MarkDepthWritten() { depthUniform_ = false; }
+  void FillDepth(float z, int x0, int y0, int x1, int y1);
+
+ private:
+  Surface(int width, int height, Format format);
+  int width_;
+  int height_;
+  Format format_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<float> depth_;
+  bool depthUniform_ = true;
+  float depthUniformValue_ = 1.0f;
+};
+
+struct LockedRect {
+  std::uint32_t* bits = nullptr;
+  int pitch = 0;  // bytes per row: always the level's width times 4
+};
+
+// A texture of power-of-two sides with a chain of levels, each half the size
+// of the one before (at least 1 x 1). New textures are zero-filled.
+class Texture {
+ public:
+  // levels 0 means the full chain; more than the full chain is cut to it.
+  // Null for a side that is not a power of two from 1 to kMaxTextureSize or a
+  // format that is not a colour format this layer samples.
+  static std::shared_ptr<Texture> Create(int width, int height, int levels, Usage usage, Format format);
+
+  int Width(int level = 0) const;
+  int Height(int level = 0) const;
+  int LevelCount() const { return static_cast<int>(levels_.size()); }
+  Usage GetUsage() const { return usage_; }
+  Format GetFormat() const { return format_; }
+
+  // The level's surface; null for a level the texture lacks.
+  std::shared_ptr<Surface> GetSurfaceLevel(int level) const;
+  // Pixels of one level for writing; bits null for a level the texture lacks.
+  LockedRect Lock(int level);
+  void Unlock(int level) {}
+
+ private:
+  Texture() = default;
+  std::vector<std::shared_ptr<Surface>> levels_;
+  Usage usage_ = Usage::None;
+  Format format_ = Format::A8R8G8B8;
+};
+
+}  // namespace plat::render
