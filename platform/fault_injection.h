@@ -3,9 +3,11 @@
 // can be driven without broken hardware. Nothing arms a fault outside tests.
 namespace plat {
 
+// AudioOutput: the sound card refuses to open (the game then runs silent).
 // InitInput, InitKeyboard, EnumJoysticks: the input service, the keyboard and
 // the controller list refuse in turn.
-enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, InitKeyboard, EnumJoysticks,
+enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput,
+                   InitKeyboard, EnumJoysticks,
                    ResetGraphicsDevice,  // switching window / full screen fails like a lost device
                    Count };
 
