@@ -216,6 +216,15 @@ bool CArchive::AddFile(const std::string& name, const std::string& sourcePath) {
   return true;
 }
 
+void CArchive::AddBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
+  ArchiveEntry entry;
+  entry.name = name;
+  entry.size = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 0xFFFFFFFFu));
+  entry.sourceBytes = std::move(bytes);
+  entry.fromMemory = true;
+  directory_.push_back(std::move(entry));
+}
+
 bool CArchive::Build(const char* packPath, std::string* error) {
   if (!packPath || !*packPath) {
     SetError(error, "no pack name");
@@ -227,52 +236,72 @@ bool CArchive::Build(const char* packPath, std::string* error) {
   }
   // Sizes are taken again now, so a file that changed since it was listed
   // cannot shift the entries after it.
-  std::vector<ArchiveEntry> entries = directory_;
-  std::uint64_t next = kCountBytes + static_cast<std::uint64_t>(entries.size()) * kRecordBytes;
-  for (ArchiveEntry& entry : entries) {
+  const std::size_t count = directory_.size();
+  std::vector<std::uint32_t> sizes(count);
+  std::vector<std::uint32_t> offsets(count);
+  std::uint64_t next = kCountBytes + static_cast<std::uint64_t>(count) * kRecordBytes;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ArchiveEntry& entry = directory_[i];
     if (entry.name.empty() || entry.name.size() >= kNameBytes || entry.name.find('\0') != std::string::npos) {
       SetError(error, "entry name empty or longer than 259 characters: " + entry.name);
       return false;
     }
-    CDiskFile file;
-    if (!file.OpenRead(entry.sourcePath)) {
-      SetError(error, "cannot open " + entry.sourcePath);
-      return false;
+    std::uint64_t size = entry.sourceBytes.size();
+    if (!entry.fromMemory) {
+      CDiskFile file;
+      if (!file.OpenRead(entry.sourcePath)) {
+        SetError(error, "cannot open " + entry.sourcePath);
+        return false;
+      }
+      size = file.Size();
     }
-    const std::uint64_t size = file.Size();
     if (next + size > 0xFFFFFFFFull) {
       SetError(error, "pack would reach 4 GiB");
       return false;
     }
-    entry.size = static_cast<std::uint32_t>(size);
-    entry.offset = static_cast<std::uint32_t>(next);
+    sizes[i] = static_cast<std::uint32_t>(size);
+    offsets[i] = static_cast<std::uint32_t>(next);
     next += size;
   }
 
-  std::vector<std::uint8_t> header(kCountBytes + entries.size() * kRecordBytes, 0);
-  header[0] = static_cast<std::uint8_t>(entries.size());
-  header[1] = static_cast<std::uint8_t>(entries.size() >> 8);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  std::vector<std::uint8_t> header(kCountBytes + count * kRecordBytes, 0);
+  header[0] = static_cast<std::uint8_t>(count);
+  header[1] = static_cast<std::uint8_t>(count >> 8);
+  for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* record = header.data() + kCountBytes + i * kRecordBytes;
-    std::memcpy(record, entries[i].name.data(), entries[i].name.size());
-    Put32(record + kNameBytes, entries[i].size);
-    Put32(record + kNameBytes + 4, entries[i].offset);
+    std::memcpy(record, directory_[i].name.data(), directory_[i].name.size());
+    Put32(record + kNameBytes, sizes[i]);
+    Put32(record + kNameBytes + 4, offsets[i]);
   }
   pack_format::ScrambleDirectory({header.data() + kCountBytes, header.size() - kCountBytes});
 
   PendingPack pack(packPath);
+  const std::string writeError = std::string("cannot write ") + packPath;
   if (!pack.IsOpen() || !pack.Write(header.data(), header.size())) {
-    SetError(error, std::string("cannot write ") + packPath);
+    SetError(error, writeError);
     return false;
   }
   std::vector<std::uint8_t> chunk(1u << 16);
-  for (const ArchiveEntry& entry : entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const ArchiveEntry& entry = directory_[i];
+    const std::uint8_t key = pack_format::DataKey(offsets[i]);
+    if (entry.fromMemory) {
+      for (std::size_t done = 0; done < entry.sourceBytes.size(); done += chunk.size()) {
+        const std::size_t n = std::min(chunk.size(), entry.sourceBytes.size() - done);
+        std::memcpy(chunk.data(), entry.sourceBytes.data() + done, n);
+        pack_format::ScrambleData({chunk.data(), n}, key);
+        if (!pack.Write(chunk.data(), n)) {
+          SetError(error, writeError);
+          return false;
+        }
+      }
+      continue;
+    }
     CDiskFile file;
     if (!file.OpenRead(entry.sourcePath)) {
       SetError(error, "cannot open " + entry.sourcePath);
       return false;
     }
-    const std::uint8_t key = pack_format::DataKey(entry.offset);
     std::uint64_t copied = 0;
     for (;;) {
       std::size_t got = 0;
@@ -282,25 +311,25 @@ bool CArchive::Build(const char* packPath, std::string* error) {
       }
       if (got == 0) break;
       copied += got;
-      if (copied > entry.size) break;
+      if (copied > sizes[i]) break;
       pack_format::ScrambleData({chunk.data(), got}, key);
       if (!pack.Write(chunk.data(), got)) {
-        SetError(error, std::string("cannot write ") + packPath);
+        SetError(error, writeError);
         return false;
       }
     }
-    if (copied != entry.size) {
+    if (copied != sizes[i]) {
       SetError(error, "file changed while packing: " + entry.sourcePath);
       return false;
     }
   }
   if (!pack.Commit()) {
-    SetError(error, std::string("cannot write ") + packPath);
+    SetError(error, writeError);
     return false;
   }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    directory_[i].size = entries[i].size;
-    directory_[i].offset = entries[i].offset;
+  for (std::size_t i = 0; i < count; ++i) {
+    directory_[i].size = sizes[i];
+    directory_[i].offset = offsets[i];
   }
   return true;
 }

@@ -15,7 +15,10 @@ struct ArchiveEntry {
   std::string name;        // the path as the game asks for it; at most 259 characters
   std::uint32_t size = 0;  // bytes
   std::uint32_t offset = 0;  // of the first byte, from the start of the pack file
-  std::string sourcePath;  // writer only: the loose file the bytes come from
+  // Writer only: where the bytes come from, a loose file or bytes in memory.
+  std::string sourcePath;
+  std::vector<std::uint8_t> sourceBytes;
+  bool fromMemory = false;
 };
 
 class CArchive {
@@ -56,6 +59,8 @@ class CArchive {
   // opens for reading; false (not listed) otherwise.
   bool AddFile(const char* path);
   bool AddFile(const std::string& name, const std::string& sourcePath);
+  // Lists bytes held in memory under `name` (for generated data).
+  void AddBytes(const std::string& name, std::vector<std::uint8_t> bytes);
   // Writes the listed files into a new pack, replacing any file of that name
   // only once the new pack is complete. Refuses (false, nothing written) more
   // than 65535 entries, an empty or over-long name, a pack of 4 GiB or more,
