@@ -141,6 +141,12 @@ void error_box(InstallerState& state, const char* text) {
 
 bool installer_is_running(const InstallerState& state) { return state.worker != nullptr; }
 
+void end_process_now(int code) {
+    discard_pending_output();
+    // _exit, not exit: static destructors must not run under a live worker.
+    ::_exit(code);
+}
+
 bool start_patch_thread(InstallerState& state) {
     const std::optional<std::string> path = state.window->to_file_path(state.window->folder_text());
     if (!path || path->empty() || ::chdir(path->c_str()) != 0) {

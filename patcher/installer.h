@@ -98,3 +98,6 @@ void browse_for_folder(InstallerState& state);
 void confirm_stop(InstallerState& state);
 void show_current_directory(InstallerState& state);
 bool installer_is_running(const InstallerState& state);
+// Ends the process at once with `code`, whatever the worker is doing, after
+// removing the output it may be half way through writing.
+[[noreturn]] void end_process_now(int code);

@@ -304,10 +304,7 @@ void InstallerDialog::terminate(int code) {
         on_terminate(code);
         return;
     }
-    // Ends at once, with the worker wherever it is; only its temporary file
-    // is removed, so no half-written output is left under a final name.
-    discard_pending_output();
-    ::_exit(code);
+    end_process_now(code);
 }
 
 // ---- test seam ------------------------------------------------------------------

@@ -2,7 +2,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -281,10 +284,55 @@ TEST(ApplyPatches, BannerIsCopiedAsTextWithExactlyOneSubstitution) {
     EXPECT_EQ(std::count(art.begin() + static_cast<long>(oh), art.begin() + static_cast<long>(no), '\n'), 2);
 }
 
-TEST(ApplyPatches, TemporaryOutputCanBeDiscardedFromAnotherThread) {
-    // Nothing pending: a no-op.
-    discard_pending_output();
-    SUCCEED();
+// Holds the worker inside its first file, while the output is half written.
+class BlockingSink final : public ProgressSink {
+public:
+    void set_status(const char*) override {}
+    void set_range(uint32_t) override {}
+    void set_position(uint32_t) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        blocked = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    }
+    void wait_blocked() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return blocked; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool blocked = false;
+    bool released = false;
+};
+
+size_t count_files(const TempDir& dir) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+}
+
+TEST(ApplyPatches, EndingTheProcessMidWriteLeavesNoPartialOutput) {
+    Fixture fx;
+    TempDir dir;
+    fx.put_sources(dir);
+    const Bytes earlier = patcher_test::bytes_of("an earlier good output");
+    write_bytes(dir / "talvenik_e.dat", earlier);
+    // What "Yes" in the stop question does, with the worker half way through.
+    EXPECT_EXIT(
+        {
+            BlockingSink sink;
+            Log log;
+            std::thread worker([&] { apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()); });
+            sink.wait_blocked();
+            if (count_files(dir) != 4) std::_Exit(3);  // the temporary file is there
+            end_process_now(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(count_files(dir), 3u);
+    EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), earlier);
 }
 
 TEST(LogStream, KeepsAtMost4096CharactersCuttingWholeLines) {
