@@ -6,6 +6,16 @@
 
 #include "patcher/installer_dialog.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Checked builds: the toolkit's libraries keep caches until the process ends;
+// they are not leaks of ours and must not change the exit code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+           "leak:libcairo.so\nleak:libX11.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) {
         // Without a display no message box can be shown either.

@@ -120,13 +120,15 @@ TEST_F(InstallerDialogTest, ChooseAFolderPatchAndClose) {
     EXPECT_TRUE(dialog.timer_active());
     // The progress bar moves while the worker runs.
     double most = 0.0;
-    ASSERT_TRUE(dialog.pump_until(
-        [&] {
-            most = std::max(most, dialog.progress_fraction());
-            return !installer_is_running(dialog.state()) && dialog.controls_enabled();
-        },
-        20s));
-    EXPECT_GT(most, 0.0);
+    g_signal_connect(dialog.progress_widget(), "notify::fraction",
+                     G_CALLBACK(+[](GObject* bar, GParamSpec*, gpointer data) {
+                         double& m = *static_cast<double*>(data);
+                         m = std::max(m, gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)));
+                     }),
+                     &most);
+    ASSERT_TRUE(run_until_idle(dialog));
+    EXPECT_DOUBLE_EQ(most, 1.0);
+    EXPECT_EQ(dialog.progress_fraction(), 0.0);  // "Done" puts the bar back
     EXPECT_FALSE(dialog.timer_active());
     const std::string log = dialog.log_text();
     EXPECT_NE(log.find("Patching files...\r\nPatch successful!\r\n"), std::string::npos) << log;
