@@ -35,10 +35,10 @@ void Pump() {
   }
 }
 
-// Polls until `done` holds or about two seconds have passed.
+// Polls until `done` holds or `tries` polls ten milliseconds apart have passed.
 template <typename Done>
-bool WaitFor(Done done) {
-  for (int i = 0; i < 200; ++i) {
+bool WaitFor(Done done, int tries = 100) {
+  for (int i = 0; i < tries; ++i) {
     Pump();
     g_InputDevices.PollKeyboard();
     if (done()) return true;
@@ -47,8 +47,23 @@ bool WaitFor(Done done) {
   return false;
 }
 
+bool HasFocus() {
+  return plat::MainWindowHasFocus() && (SDL_GetWindowFlags(plat::sdl::MainWindow()) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+// Other tests open windows on the same display and may take the focus, so
+// the window asks for it again whenever it has lost it.
+bool EnsureFocus(const std::string& window) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (WaitFor(HasFocus, 1)) return true;
+    Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    if (WaitFor(HasFocus, 50)) return true;
+  }
+  return false;
+}
+
 // A real key press in a real window, sent through the X server, reaches the
-// keyboard state under its DirectInput code.
+// keyboard state under its DirectInput code, alone, and leaves it on release.
 TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
@@ -65,28 +80,31 @@ TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
   ASSERT_FALSE(id.empty()) << "xdotool found no window";
   const std::string window = id.substr(0, id.find('\n'));
   Shell("xdotool windowactivate --sync " + window + " 2>/dev/null");
-  Shell("xdotool windowfocus --sync " + window);
-  ASSERT_TRUE(WaitFor([] {
-    return plat::MainWindowHasFocus() && (SDL_GetWindowFlags(plat::sdl::MainWindow()) & SDL_WINDOW_INPUT_FOCUS);
-  })) << "the window never got the focus";
 
   const struct {
     const char* keysym;
     int code;
-  } cases[] = {{"Escape", 1},  {"Return", 28}, {"Alt_L", 56},    {"z", 44},      {"x", 45},    {"a", 30},
-               {"Left", 203},  {"Right", 205}, {"Up", 200},      {"Down", 208},  {"space", 57}, {"1", 2},
+  } cases[] = {{"Escape", 1},  {"Return", 28}, {"Alt_L", 56},   {"z", 44},     {"x", 45},     {"a", 30},
+               {"Left", 203},  {"Right", 205}, {"Up", 200},     {"Down", 208}, {"space", 57}, {"1", 2},
                {"KP_Enter", 156}, {"Home", 199}, {"F11", 87}, {"Delete", 211}};
   for (const auto& c : cases) {
-    Shell(std::string("xdotool keydown --window ") + window + " " + c.keysym);
-    const bool down = WaitFor([&] { return g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); });
+    const auto isDown = [&] { return g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); };
+    bool down = false;
     std::string others;
-    for (int k = 0; k < plat::kKeyStateSize; ++k) {
-      if (k != c.code && g_InputDevices.KeyState()[k]) others += std::to_string(k) + " ";
+    for (int attempt = 0; attempt < 3 && !down; ++attempt) {
+      ASSERT_TRUE(EnsureFocus(window)) << "the window never got the focus";
+      Shell(std::string("xdotool keydown --window ") + window + " " + c.keysym);
+      down = WaitFor(isDown);
+      others.clear();
+      for (int k = 0; k < plat::kKeyStateSize; ++k) {
+        if (k != c.code && g_InputDevices.KeyState()[k]) others += std::to_string(k) + " ";
+      }
+      Shell(std::string("xdotool keyup --window ") + window + " " + c.keysym);
+      WaitFor([&] { return !isDown(); });
     }
-    Shell(std::string("xdotool keyup --window ") + window + " " + c.keysym);
     EXPECT_TRUE(down) << c.keysym;
     EXPECT_EQ(others, "") << c.keysym;
-    EXPECT_TRUE(WaitFor([&] { return !g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); })) << c.keysym;
+    EXPECT_FALSE(isDown()) << c.keysym;
   }
 
   g_InputDevices.Release();
