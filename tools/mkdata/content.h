@@ -52,10 +52,16 @@ class ContentSet {
 
 // --- Content families ---
 void AddImages(ContentSet& set);
+void AddSpriteBanks(ContentSet& set);
+void AddStages(ContentSet& set);
+void AddConfig(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
     AddImages,
+    AddSpriteBanks,
+    AddStages,
+    AddConfig,
 };
 
 // Every family's files.

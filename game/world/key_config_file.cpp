@@ -1,0 +1,81 @@
+#include "game/world/key_config_file.h"
+
+#include <algorithm>
+
+#include "game/world/byte_reader.h"
+
+namespace {
+
+void PutI32(std::uint8_t* out, std::int32_t value) {
+  const auto raw = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(raw >> (8 * i));
+}
+
+void EncodeRecord(const InputConfig& c, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(c.device);
+  std::copy(std::begin(c.reserved), std::end(c.reserved), out + 1);
+  PutI32(out + 4, c.up);
+  PutI32(out + 8, c.down);
+  PutI32(out + 12, c.left);
+  PutI32(out + 16, c.right);
+  for (int i = 0; i < kInputButtons; ++i) PutI32(out + 20 + 4 * i, c.button[i]);
+}
+
+InputConfig DecodeRecord(std::span<const std::uint8_t> bytes) {
+  ByteReader in(bytes);
+  InputConfig c;
+  c.device = static_cast<std::int8_t>(in.U8());
+  for (auto& r : c.reserved) r = in.U8();
+  c.up = in.I32();
+  c.down = in.I32();
+  c.left = in.I32();
+  c.right = in.I32();
+  for (auto& b : c.button) b = in.I32();
+  return c;
+}
+
+void Unassign(std::int32_t& code, std::int32_t max) {
+  if (code > max) code = -1;
+}
+
+}  // namespace
+
+void SetDefaultInputConfigs(InputConfig& keyboard, InputConfig& joystick) {
+  keyboard = InputConfig{};
+  keyboard.device = kInputDeviceKeyboard;
+  keyboard.up = 200;
+  keyboard.down = 208;
+  keyboard.left = 203;
+  keyboard.right = 205;
+  keyboard.button[0] = 44;  // Z
+  keyboard.button[1] = 45;  // X
+  keyboard.button[2] = 30;  // A
+  joystick = InputConfig{};
+  joystick.device = 0;
+  joystick.button[0] = 0;
+  joystick.button[1] = 1;
+  joystick.button[2] = 2;
+}
+
+std::array<std::uint8_t, kConfigFileBytes> EncodeConfigFile(const InputConfig& keyboard, const InputConfig& joystick) {
+  std::array<std::uint8_t, kConfigFileBytes> out{};
+  EncodeRecord(keyboard, out.data());
+  EncodeRecord(joystick, out.data() + kInputConfigBytes);
+  return out;
+}
+
+void OverlayConfigFile(std::span<const std::uint8_t> bytes, InputConfig& keyboard, InputConfig& joystick) {
+  auto image = EncodeConfigFile(keyboard, joystick);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+  const std::span<const std::uint8_t> all(image);
+  keyboard = DecodeRecord(all.first(kInputConfigBytes));
+  joystick = DecodeRecord(all.subspan(kInputConfigBytes));
+  SanitizeInputConfig(keyboard);
+  SanitizeInputConfig(joystick);
+}
+
+void SanitizeInputConfig(InputConfig& config) {
+  for (auto* code : {&config.up, &config.down, &config.left, &config.right}) Unassign(*code, kMaxKeyCode);
+  const std::int32_t maxButton = config.device >= 0 ? kMaxJoystickButton : kMaxKeyCode;
+  for (auto& b : config.button) Unassign(b, maxButton);
+}
