@@ -4,6 +4,7 @@
 #include "engine/framework/framework.h"
 #include "engine/framework/run_control.h"
 #include "engine/graphics/dx_draw.h"
+#include "engine/util/app_directory.h"
 #include "game/app/entry.h"
 #include "platform/backend.h"
 #include "platform/frame_buffer.h"
@@ -25,6 +26,7 @@ bool Harness::Start(const StartOptions& options) {
   if (!options.dataDir.empty()) plat::SetCurrentDirectory(options.dataDir);
   g_RunControl.SetSeed(options.seed);
   g_FrameTimer.SetNoWait(true);
+  CAppDirectory::SetFolderOverride(options.programDir.empty() ? "" : options.programDir + "/");
   started_ = true;
   running_ = StartGame(options.app);
   frameworkUp_ = running_;
@@ -51,6 +53,7 @@ void Harness::Stop() {
   plat::Shutdown();
   g_RunControl.Reset();
   g_FrameTimer.SetNoWait(false);
+  CAppDirectory::SetFolderOverride("");
   if (!previousDir_.empty()) plat::SetCurrentDirectory(previousDir_);
 }
 

@@ -21,6 +21,10 @@ struct StartOptions {
   std::uint32_t seed = 1;
   // Game controllers attached at start (the engine enumerates them once).
   int joysticks = 0;
+  // Folder the game takes as its own: once the shared resources are loaded
+  // from dataDir, everything else is read from here. "" keeps the folder of
+  // the test executable.
+  std::string programDir;
 };
 
 class Harness {
