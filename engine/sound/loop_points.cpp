@@ -21,8 +21,8 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 SideFileLoop ScanLoopSideFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kLoopSideFileScanBytes) bytes = bytes.first(kLoopSideFileScanBytes);
   SideFileLoop loop;
-  // Positions 0 to 95: the value 16 bytes on must lie within the 128 bytes.
-  for (std::size_t i = 0; i + 20 <= kLoopSideFileScanBytes; ++i) {
+  // Positions 0 to 95, and only where the value 16 bytes on was read.
+  for (std::size_t i = 0; i < kLoopSideFileScanPositions; ++i) {
     if (i + 20 > bytes.size()) break;
     if (Matches(bytes, i, "cue")) {
       loop.cue = U32At(bytes.data() + i + 16);

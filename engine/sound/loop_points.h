@@ -7,6 +7,7 @@
 
 // Only the first bytes of a side file are examined.
 constexpr std::uint32_t kLoopSideFileScanBytes = 128;
+constexpr std::uint32_t kLoopSideFileScanPositions = 96;
 
 struct SideFileLoop {
   std::uint32_t cue = 0;     // loop start, in samples

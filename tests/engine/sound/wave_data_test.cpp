@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/files/file_system.h"
+#include "engine/sound/sound_manager.h"
+#include "engine/sound/wave_data.h"
+#include "platform/message_box.h"
+#include "tests/engine/sound/sound_fixtures.h"
+
+using namespace soundtest;
+
+namespace {
+
+std::vector<std::uint8_t> Samples(std::size_t n) {
+  std::vector<std::uint8_t> s(n);
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  return s;
+}
+
+TEST(WaveData, ReadsTheChunksInTheirFixedOrder) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  const auto samples = Samples(64);
+  std::vector<std::uint8_t> withList = MakeWav({.fmtLength = 18}, samples);
+  {
+    // An 18-byte format chunk followed by a LIST chunk before "data".
+    std::vector<std::uint8_t> list;
+    PutTag(list, "LIST");
+    PutU32(list, 4);
+    PutTag(list, "INFO");
+    withList.insert(withList.begin() + 20 + 18, list.begin(), list.end());
+  }
+  auto riffx = MakeWav({}, samples);
+  std::memcpy(riffx.data(), "RIFX", 4);
+  auto notWave = MakeWav({}, samples);
+  std::memcpy(notWave.data() + 8, "AVI ", 4);
+  auto noFmt = MakeWav({}, samples);
+  std::memcpy(noFmt.data() + 12, "fmt_", 4);
+  auto emptyData = MakeWav({}, {});
+  auto longData = MakeWav({}, samples);
+  longData[40] = 65;  // N one more than the bytes that follow
+  auto hugeFormat = MakeWav({}, samples);
+  hugeFormat[16] = 0xF0;
+  hugeFormat[19] = 0x7F;  // L far past the end of the file
+  auto cut = MakeWav({}, samples);
+  cut.resize(30);
+  auto padded = MakeWav({.fmtLength = 17}, samples);  // odd chunk: a pad byte would follow
+  padded.insert(padded.begin() + 20 + 17, 0);
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+    std::uint16_t cbSize;
+  };
+  const Case cases[] = {
+      {"fmt16.wav", MakeWav({.fmtLength = 16}, samples), true, 0},
+      {"fmt18.wav", MakeWav({.fmtLength = 18}, samples), true, 0},
+      {"fmt40.wav", MakeWav({.fmtLength = 40}, samples), true, 22},
+      {"list.wav", withList, false, 0},
+      {"riffx.wav", riffx, false, 0},
+      {"notwave.wav", notWave, false, 0},
+      {"nofmt.wav", noFmt, false, 0},
+      {"empty.wav", emptyData, false, 0},
+      {"long.wav", longData, false, 0},
+      {"hugefmt.wav", hugeFormat, false, 0},
+      {"padded.wav", padded, false, 0},
+      {"cut.wav", cut, false, 0},
+  };
+  for (const Case& c : cases) env.Put(c.name, c.bytes);
+  for (const Case& c : cases) {
+    CWaveData wave;
+    EXPECT_EQ(wave.Load(c.name), c.loads) << c.name;
+    if (!c.loads) continue;
+    EXPECT_EQ(wave.size, 64u) << c.name;
+    EXPECT_EQ(wave.samples, samples) << c.name;
+    EXPECT_EQ(wave.format.formatTag, 1) << c.name;
+    EXPECT_EQ(wave.format.channels, 1) << c.name;
+    EXPECT_EQ(wave.format.samplesPerSec, 22050u) << c.name;
+    EXPECT_EQ(wave.format.blockAlign, 2) << c.name;
+    EXPECT_EQ(wave.format.bitsPerSample, 16) << c.name;
+    EXPECT_EQ(wave.format.cbSize, c.cbSize) << c.name;
+  }
+  CWaveData missing;
+  EXPECT_FALSE(missing.Load("nothing.wav"));
+}
+
+TEST(WaveData, ReadsEffectsFromTheSelectedPack) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  const auto samples = Samples(100);
+  CArchive writer;
+  writer.AddBytes("data/se/0003.wav", MakeWav({.channels = 2, .bits = 8}, samples));
+  ASSERT_TRUE(writer.Build((env.Dir() / "main.dat").c_str()));
+  ASSERT_TRUE(g_FileSystem.SelectArchive(g_FileSystem.OpenArchive(env.Dir() / "main.dat")));
+  CWaveData wave;
+  ASSERT_TRUE(wave.Load("DATA/SE/0003.WAV"));
+  EXPECT_EQ(wave.samples, samples);
+  EXPECT_EQ(wave.format.channels, 2);
+  EXPECT_EQ(wave.format.bitsPerSample, 8);
+  EXPECT_FALSE(wave.Load("data/se/0004.wav"));
+}
+
+TEST(WaveData, ReadsWhatSoxWrites) {
+  if (!HaveProgram("sox")) GTEST_SKIP() << "sox is not installed";
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  struct Case {
+    const char* name;
+    const char* options;
+    std::uint16_t channels, bits;
+    std::uint32_t rate;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"mono16.wav", "-r 22050 -c 1 -b 16", 1, 16, 22050, true},
+      {"stereo8.wav", "-r 11025 -c 2 -b 8", 2, 8, 11025, true},
+      {"stereo16.wav", "-r 44100 -c 2 -b 16", 2, 16, 44100, true},
+      // 24-bit: sox writes the extensible format with a "fact" chunk before
+      // "data", which the fixed chunk order refuses.
+      {"mono24.wav", "-r 22050 -c 1 -b 24", 1, 24, 22050, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(RunCommand(std::string("sox -n ") + c.options + " " + (env.Dir() / c.name) +
+                           " synth 0.2 sine 440 2>/dev/null"))
+        << c.name;
+  }
+  for (const Case& c : cases) {
+    CWaveData wave;
+    ASSERT_EQ(wave.Load(c.name), c.reads) << c.name;
+    CSoundBuffer buffer;
+    EXPECT_EQ(buffer.LoadWave(c.name), c.reads) << c.name;
+    if (!c.reads) continue;
+    EXPECT_EQ(wave.format.channels, c.channels) << c.name;
+    EXPECT_EQ(wave.format.bitsPerSample, c.bits) << c.name;
+    EXPECT_EQ(wave.format.samplesPerSec, c.rate) << c.name;
+    EXPECT_EQ(wave.size, c.rate / 5 * c.channels * c.bits / 8) << c.name;
+    EXPECT_EQ(buffer.Buffer()->Size(), wave.size) << c.name;
+  }
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+}
+
+TEST(SoundBuffer, AFormatTheDeviceRefusesShowsItsMessage) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  const auto samples = Samples(64);
+  env.Put("adpcm.wav", MakeWav({.tag = 2}, samples));
+  env.Put("three.wav", MakeWav({.channels = 3, .bits = 16}, Samples(60)));
+  env.Put("noalign.wav", MakeWav({.blockAlignOverride = 0}, samples));
+  for (const char* name : {"adpcm.wav", "three.wav", "noalign.wav"}) {
+    plat::ClearRecordedMessageBoxes();
+    CSoundBuffer buffer;
+    EXPECT_FALSE(buffer.LoadWave(name)) << name;
+    EXPECT_EQ(buffer.Play(CSoundBuffer::kPlayOnce), 0) << name;
+    ASSERT_EQ(plat::RecordedMessageBoxes().size(), 1u) << name;
+    EXPECT_EQ(plat::RecordedMessageBoxes()[0].text, "テンポラリバッファの生成に失敗");
+    EXPECT_EQ(plat::RecordedMessageBoxes()[0].caption, "DSound-Error");
+  }
+}
+
+TEST(SoundBuffer, LoadsExactlyTheSoundAndRestartsWhenPlayedAgain) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  std::vector<std::int16_t> ramp(100);
+  for (int i = 0; i < 100; ++i) ramp[i] = static_cast<std::int16_t>(i * 10 + 10);
+  env.Put("ramp.wav", MakeWav({}, Bytes16(ramp)));
+  CSoundBuffer buffer;
+  ASSERT_TRUE(buffer.LoadWave("ramp.wav"));
+  EXPECT_EQ(buffer.Buffer()->Size(), 200u);
+  EXPECT_EQ(buffer.Play(CSoundBuffer::kPlayOnce), 0);
+  auto out = env.Mix(30);
+  EXPECT_EQ(out[58], 300);
+  // Played again while sounding: one instance, from the first sample.
+  buffer.Play(CSoundBuffer::kPlayOnce);
+  out = env.Mix(3);
+  EXPECT_EQ(out[0], 10);
+  EXPECT_EQ(out[2], 20);
+  env.Mix(200);
+  EXPECT_FALSE(buffer.Buffer()->IsPlaying());
+
+  CSoundBuffer failed;
+  EXPECT_FALSE(failed.LoadWave("missing.wav"));
+  EXPECT_EQ(failed.Play(CSoundBuffer::kPlayOnce), 0);
+  EXPECT_EQ(failed.Stop(), 0);
+}
+
+TEST(SoundBuffer, RefillSilencesTheRestOfTheBuffer) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  plat::WaveFormat format{1, 1, 22050, 44100, 2, 16, 0};
+  std::vector<std::uint8_t> noise(524288, 0x55);
+  CSoundBuffer3D voice;
+  ASSERT_TRUE(voice.CreateFromData(noise.data(), 524288, format));
+  CWaveData wave;
+  wave.format = format;
+  wave.samples.assign(10000, 0x11);
+  wave.size = 10000;
+  voice.Buffer()->Play(true);
+  voice.Refill(wave);
+  EXPECT_FALSE(voice.Buffer()->IsPlaying());
+  EXPECT_EQ(voice.Buffer()->GetCurrentPosition().play, 0u);
+  plat::BufferLock lock;
+  ASSERT_EQ(voice.Buffer()->LockAll(lock), plat::kAudioOk);
+  for (std::size_t i = 0; i < lock.first.size(); ++i) {
+    ASSERT_EQ(lock.first[i], i < 10000 ? 0x11 : 0x00) << i;
+  }
+  EXPECT_FLOAT_EQ(voice.Buffer()->MinDistance(), 1.0f);
+}
+
+TEST(SoundManager, EffectsLoadPlayAndReleaseByHandle) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  env.Put("data/se/0012.wav", MakeWav({}, Samples(40)));
+  CSoundManager manager;
+  manager.Init();
+  EXPECT_TRUE(manager.Voice(31).Buffer());
+  EXPECT_TRUE(manager.Voice3D(0).Buffer()->Is3D());
+  EXPECT_EQ(manager.Voice(0).Buffer()->Size(), 524288u);
+
+  Handle effect, missing;
+  manager.Load(effect, "data/se/0012.wav");
+  manager.Load(missing, "data/se/0013.wav");
+  ASSERT_FALSE(effect.IsNull());
+  EXPECT_TRUE(missing.IsNull());
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  manager.Play(missing);  // silent, no error
+  manager.Play(effect);
+  EXPECT_TRUE(manager.BufferOf(effect)->Buffer()->IsPlaying());
+
+  EXPECT_TRUE(manager.Release(effect));
+  EXPECT_FALSE(manager.Release(effect));
+  EXPECT_FALSE(manager.Release(Handle()));
+  manager.Play(effect);  // stale: nothing
+
+  Handle wave;
+  manager.LoadWaveData(wave, "data/se/0012.wav");
+  ASSERT_FALSE(wave.IsNull());
+  for (int i = 0; i < 33; ++i) manager.PlayOnVoice(wave, 1.0f, 2.0f, 3.0f, i % 2 == 1);
+  EXPECT_EQ(manager.NextVoice(), 17u);
+  EXPECT_EQ(manager.NextVoice3D(), 16u);
+  EXPECT_TRUE(manager.Voice(16).Buffer()->IsPlaying());
+  EXPECT_TRUE(manager.Release(wave));
+  manager.Shutdown();
+  EXPECT_FALSE(manager.Voice(0).Buffer());
+}
+
+}  // namespace
