@@ -265,6 +265,8 @@ void InstallerDialog::beep(BeepKind kind) {
 }
 
 void InstallerDialog::flash() {
+    ++flashes;
+    // Cleared again when the window gets the focus.
     if (!destroyed_) gtk_window_set_urgency_hint(GTK_WINDOW(window_), TRUE);
 }
 

@@ -51,6 +51,7 @@ public:
     std::function<void(int)> on_terminate;
     int beeps_ok = 0;
     int beeps_error = 0;
+    int flashes = 0;
 
     // ---- InstallerView ----
     void set_controls_enabled(bool enabled) override;

@@ -257,7 +257,7 @@ TEST_F(InstallerDialogTest, MissingFileShowsTheBannerAndFlashes) {
     EXPECT_NE(dialog.log_text().find("Error patching the following file(s):\r\ntalvenik.exe (missing)\r\n"),
               std::string::npos);
     EXPECT_EQ(dialog.beeps_error, 1);
-    EXPECT_TRUE(gtk_window_get_urgency_hint(GTK_WINDOW(dialog.window_widget())));
+    EXPECT_EQ(dialog.flashes, 1);
     // For a person to look at: PATCHER_SCREENSHOT=/some/file.png.
     dialog.pump_for(300ms);
     const char* out = std::getenv("PATCHER_SCREENSHOT");
