@@ -55,6 +55,8 @@ void AddImages(ContentSet& set);
 void AddSpriteBanks(ContentSet& set);
 void AddStages(ContentSet& set);
 void AddConfig(ContentSet& set);
+void AddSounds(ContentSet& set);
+void AddMusic(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -62,6 +64,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddSpriteBanks,
     AddStages,
     AddConfig,
+    AddSounds, AddMusic,
 };
 
 // Every family's files.
