@@ -106,7 +106,8 @@ TEST(MkdataTest, ContentIsTheSameOnEveryRun) {
 
 // The title screen's pictures decode at the sizes it cuts its sprites from.
 TEST(MkdataTest, TitleImagesDecodeAtTheSizesTheTitleScreenUses) {
-  const mkdata::ContentSet set = mkdata::BuildContent();
+  mkdata::ContentSet set;
+  mkdata::AddImages(set);
   const struct {
     int image;
     std::uint32_t minWidth, minHeight;
