@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/sound/sound_buffer.h"
+#include "engine/sound/sound_device.h"
+#include "platform/backend.h"
+#include "platform/fault_injection.h"
+#include "platform/message_box.h"
+#include "tests/support/harness.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+TEST(SoundDevice, OpensAgainAfterReleaseAndKeepsAListenerOnlyWhenAsked) {
+  ASSERT_TRUE(plat::Init(plat::Backend::Headless));
+  for (std::uint32_t flags : {0u, 1u, 0u}) {
+    ASSERT_TRUE(g_SoundDevice.Init(plat::WindowToken{true}, flags));
+    EXPECT_TRUE(g_SoundDevice.HasDevice());
+    EXPECT_EQ(g_SoundDevice.HasListener(), flags == 1u);
+    g_SoundDevice.Release();
+    EXPECT_FALSE(g_SoundDevice.HasDevice());
+    EXPECT_FALSE(plat::AudioIsOpen());
+  }
+  // Without a device no buffer can be made, and the buffer says so.
+  plat::ClearRecordedMessageBoxes();
+  CSoundBuffer buffer;
+  EXPECT_FALSE(buffer.CreateFromData(nullptr, 1000, plat::WaveFormat{1, 1, 22050, 44100, 2, 16, 0}));
+  ASSERT_EQ(plat::RecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::RecordedMessageBoxes()[0].text, "テンポラリバッファの生成に失敗");
+  plat::Shutdown();
+}
+
+TEST(SoundDevice, ADeviceThatCannotBeCreatedStopsStartUpWithItsMessage) {
+  plat::ArmFault(plat::Fault::InitSound);
+  harness::Harness h;
+  EXPECT_FALSE(h.Start());
+  const auto& boxes = plat::RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "DirectSoundオブジェクトの作成に失敗");
+  EXPECT_EQ(boxes[0].caption, "DSound-Error");
+  EXPECT_EQ(boxes[1].text, "初期化失敗");
+  h.Stop();
+  plat::ClearFaults();
+}
+
+TEST(SoundDevice, WithoutASoundCardTheGameStartsAndRunsSilent) {
+  plat::ArmFault(plat::Fault::AudioOutput);
+  harness::SceneLog log;
+  harness::StartOptions options;
+  options.app = new harness::TestApp(log);
+  harness::Harness h;
+  ASSERT_TRUE(h.Start(options));
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+  EXPECT_EQ(plat::CurrentAudioOutput(), plat::AudioOutputKind::Silent);
+  EXPECT_TRUE(h.Step(30));
+  h.Stop();
+  EXPECT_FALSE(plat::AudioIsOpen());
+  plat::ClearFaults();
+}
+
+}  // namespace
