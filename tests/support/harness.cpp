@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include "engine/files/file_system.h"
 #include "engine/framework/frame_timer.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/run_control.h"
@@ -51,6 +52,7 @@ void Harness::Stop() {
   running_ = false;
   started_ = false;
   plat::Shutdown();
+  g_FileSystem.Release();  // the next start opens its main pack afresh
   g_RunControl.Reset();
   g_FrameTimer.SetNoWait(false);
   CAppDirectory::SetFolderOverride("");
