@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/graphics_device.h"
 #include "engine/sound/bgm_player.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
@@ -198,6 +199,38 @@ TEST(WorldConfig, OddConfigFilesAreClampedOrIgnored) {
     EXPECT_EQ(g_World.keyboardConfig.up, c.keyboardUp) << c.what;
     EXPECT_EQ(g_World.joystickConfig.button[2], c.joystickButton2) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldRenderStates, TwoDimensionalDrawingStatesAreSetAtStart) {
+  harness::Harness h;
+  harness::StartOptions options;
+  options.programDir = demo_data::MakeTempFolder();
+  ASSERT_TRUE(h.Start(options));
+  const plat::render::Device* device = g_GraphicsDevice.GetDevice();
+  ASSERT_NE(device, nullptr);
+  using plat::render::RenderState;
+  using plat::render::SamplerState;
+  using plat::render::StageState;
+  auto value = [](auto e) { return static_cast<std::uint32_t>(e); };
+  for (auto state : {SamplerState::MagFilter, SamplerState::MinFilter, SamplerState::MipFilter})
+    EXPECT_EQ(device->GetSamplerState(0, state), value(plat::render::Filter::Point));
+  EXPECT_EQ(device->GetRenderState(RenderState::ZWriteEnable), 0u);
+  EXPECT_EQ(device->GetRenderState(RenderState::SrcBlend), value(plat::render::BlendFactor::SrcAlpha));
+  EXPECT_EQ(device->GetRenderState(RenderState::DestBlend), value(plat::render::BlendFactor::InvSrcAlpha));
+  EXPECT_EQ(device->GetRenderState(RenderState::CullMode), value(plat::render::Cull::None));
+  EXPECT_EQ(device->GetRenderState(RenderState::AlphaBlendEnable), 1u);
+  EXPECT_EQ(device->GetRenderState(RenderState::AlphaTestEnable), 1u);
+  EXPECT_EQ(device->GetRenderState(RenderState::AlphaRef), 1u);
+  EXPECT_EQ(device->GetRenderState(RenderState::AlphaFunc), value(plat::render::Compare::GreaterEqual));
+  EXPECT_EQ(device->GetTextureStageState(0, StageState::AlphaOp), value(plat::render::TextureOp::Modulate));
+  EXPECT_EQ(device->GetTextureStageState(0, StageState::ColorArg1), value(plat::render::TextureArg::Texture));
+  EXPECT_EQ(device->GetTextureStageState(0, StageState::ColorArg2), value(plat::render::TextureArg::Diffuse));
+  EXPECT_EQ(device->GetTextureStageState(0, StageState::AlphaArg1), value(plat::render::TextureArg::Texture));
+  EXPECT_EQ(device->GetTextureStageState(0, StageState::AlphaArg2), value(plat::render::TextureArg::Current));
 }
 
 }  // namespace
