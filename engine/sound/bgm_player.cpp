@@ -106,6 +106,19 @@ void CBgmPlayer::WriteChunk(const std::uint8_t* bytes) {
   next_ = (next_ + kChunkBytes) % kRingBytes;
 }
 
+CBgmPlayer::FillAction CBgmPlayer::ClassifyWriteCursor(std::uint32_t last, std::uint32_t next,
+                                                       std::uint32_t write) {
+  // The first fill of a track (next = last = 0, cursors at 0).
+  if (next == last) return FillAction::Fill;
+  // In normal running the write cursor stays within the chunk written last
+  // and the one before it; one chunk on from that one it has entered the
+  // chunk written last.
+  const std::uint32_t intoWindow = RingDistance((last + kRingBytes - kChunkBytes) % kRingBytes, write);
+  if (intoWindow < kChunkBytes) return FillAction::Wait;
+  if (intoWindow < 2 * kChunkBytes) return FillAction::Fill;
+  return FillAction::Overtaken;
+}
+
 void CBgmPlayer::Stream() {
   CLockGuard guard(lock_);
   if (!playing_.load()) return;
@@ -117,18 +130,16 @@ void CBgmPlayer::Stream() {
   const plat::BufferCursors cursors = ring->GetCurrentPosition();
   scratch_.resize(kChunkBytes);
 
-  // Where the write cursor lies, counted from the start of the chunk before
-  // the one written last: in normal running it stays within those two chunks,
-  // and it has entered the chunk written last once it is one chunk on.
-  const std::uint32_t intoWindow = RingDistance((last_ + kRingBytes - kChunkBytes) % kRingBytes, cursors.write);
-  const bool enteredLast = intoWindow >= kChunkBytes;
-  if (intoWindow >= 2 * kChunkBytes && (next_ != last_)) {
-    // Playback has overtaken the written audio (the thread was held up):
-    // write on from the chunk after the one now playing, never replaying
-    // what lies further round the ring.
-    last_ = cursors.write / kChunkBytes * kChunkBytes;
-    next_ = (last_ + kChunkBytes) % kRingBytes;
+  FillAction action = ClassifyWriteCursor(last_, next_, cursors.write);
+  if (action == FillAction::Overtaken) {
+    // Playback has run past the written audio (the thread was held up):
+    // go on writing into the chunk now playing rather than leave the stale
+    // audio of one ring earlier ahead of the play position.
+    next_ = cursors.write / kChunkBytes * kChunkBytes;
+    last_ = (next_ + kRingBytes - kChunkBytes) % kRingBytes;
+    action = FillAction::Fill;
   }
+  const bool enteredLast = action == FillAction::Fill;
 
   if (endMark_ != kNoEnd) {
     // The end has been decoded. Stop once the play cursor has passed the

@@ -43,6 +43,12 @@ class CBgmPlayer {
   // has entered the chunk written last, or stop a track that has ended.
   void Stream();
 
+  // What a pass does for a write cursor, given the chunk written last and
+  // the offset of the next: wait, fill the next chunk, or (the cursor has
+  // run past the written audio) write on from the chunk it is in.
+  enum class FillAction { Wait, Fill, Overtaken };
+  static FillAction ClassifyWriteCursor(std::uint32_t last, std::uint32_t next, std::uint32_t write);
+
   // For tests and the run log.
   bool IsPlaying() const { return playing_.load() != 0; }
   bool ThreadRunning() const { return thread_.joinable(); }

@@ -93,6 +93,51 @@ TEST_F(BgmPlayerTest, ALoopingTrackStreamsThroughTheRingAndLoopsAtItsLoopPoints)
   EXPECT_FALSE(std::equal(straight.begin(), straight.end(), out.begin() + 2 * 44100));
 }
 
+TEST(BgmPlayerFill, FillsWhenTheWriteCursorHasEnteredTheChunkWrittenLast) {
+  using A = CBgmPlayer::FillAction;
+  constexpr std::uint32_t C = CBgmPlayer::kChunkBytes;
+  constexpr std::uint32_t R = CBgmPlayer::kRingBytes;
+  struct Case {
+    std::uint32_t last, next, write;
+    A action;
+  };
+  const Case cases[] = {
+      {0, 0, 0, A::Fill},                  // a new track's first chunk
+      {0, C, 1028, A::Fill},               // the first chunk playing: write the second
+      {C, 2 * C, 1028, A::Wait},
+      {C, 2 * C, C - 1, A::Wait},
+      {C, 2 * C, C, A::Fill},              // entered the chunk written last
+      {C, 2 * C, 2 * C - 1, A::Fill},
+      {C, 2 * C, 2 * C, A::Overtaken},     // past everything written
+      {C, 2 * C, R / 2, A::Overtaken},
+      {31 * C, 0, 30 * C + 5, A::Wait},    // round the end of the ring
+      {31 * C, 0, R - 1, A::Fill},
+      {0, C, R - 4, A::Wait},
+      {0, C, 0, A::Fill},
+      {0, C, C, A::Overtaken},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CBgmPlayer::ClassifyWriteCursor(c.last, c.next, c.write), c.action)
+        << c.last << " " << c.next << " " << c.write;
+  }
+}
+
+TEST_F(BgmPlayerTest, AHeldUpThreadWritesOnFromThePlayPositionInsteadOfReplaying) {
+  ASSERT_TRUE(env_.ok());
+  PutTrack("data/bgm/stage03.ogg", 3.0, {"COMMENT=Region 00:00:00.500 00:00:02.500"});
+  CBgmPlayer player;
+  ASSERT_TRUE(player.Play("data/bgm/stage03.ogg"));
+  Run(player, kRingFrames + kChunkFrames);  // the whole ring holds the track now
+  // The thread misses three chunks' worth of playing.
+  env_.Mix(3 * kChunkFrames);
+  player.Stream();
+  const auto cursors = player.Ring().Buffer()->GetCurrentPosition();
+  EXPECT_EQ(player.LastOffset(), cursors.write / CBgmPlayer::kChunkBytes * CBgmPlayer::kChunkBytes);
+  // From here on the buffer keeps ahead again.
+  Run(player, 4 * kChunkFrames);
+  EXPECT_TRUE(player.IsPlaying());
+}
+
 TEST_F(BgmPlayerTest, AnEndedTrackStopsWithinOnePollAndNeverReplaysOldAudio) {
   ASSERT_TRUE(env_.ok());
   // 14 s: longer than the ring, so the ring beyond the end holds audio from
