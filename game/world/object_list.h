@@ -64,7 +64,10 @@ class CObjectList {
       routine(*object);
       const bool cleared = running_.back().cleared;
       running_.pop_back();
-      if (object->Release() <= 0 || cleared) {
+      const bool dead = object->Release() <= 0 || cleared;
+      // A pass run from inside another pass of this list leaves an object the
+      // outer pass is still running to that pass.
+      if (dead && !MarkIfRunning(object)) {
         delete object;
         it = objects.erase(it);
       } else {

@@ -187,3 +187,23 @@ TEST(ObjectList, TheLockIsReentrantOnItsThreadAndExcludesOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectList, APassRunFromInsideAPassLeavesTheRunningObjectToTheOuterPass) {
+  ProbeList list;
+  bool inner = false;
+  list.Spawn("outer", [&](Probe& self) {
+    if (inner) return;
+    inner = true;
+    self.Release();
+    self.Release();    // now at 0 while its routine runs
+    list.UpdateAll();  // the inner pass must not delete it under the outer one
+    self.name = "outer'";
+  });
+  list.UpdateAll();
+  EXPECT_EQ(list.log, (Log{"run outer", "run outer", "delete outer'"}));
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+}  // namespace
