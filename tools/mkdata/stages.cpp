@@ -1,5 +1,6 @@
 #include "tools/mkdata/stages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -112,7 +113,7 @@ std::vector<std::uint8_t> SheetImage(bool background) {
     c.FillRect(0, 0, 32, 32, Rgb(40, 60, 120));
     c.FillRect(32, 0, 32, 32, Rgb(70, 60, 80));
     for (int y = 0; y < 32; y += 8)
-      for (int x = 32 + (y / 8 % 2) * 8; x < 64; x += 16) c.Outline(x, y, 16, 8, Rgb(50, 44, 60));
+      for (int x = 32 + (y / 8 % 2) * 8; x < 64; x += 16) c.Outline(x, y, std::min(16, 64 - x), 8, Rgb(50, 44, 60));
     return c.ToBmp();
   }
   // Ground with grass on top.
@@ -130,7 +131,7 @@ std::vector<std::uint8_t> SheetImage(bool background) {
   // Brick wall.
   c.FillRect(128, 0, 32, 32, Rgb(150, 60, 50));
   for (int y = 0; y < 32; y += 8)
-    for (int x = 128 + (y / 8 % 2) * 8; x < 160; x += 16) c.Outline(x, y, 16, 8, Rgb(90, 30, 30));
+    for (int x = 128 + (y / 8 % 2) * 8; x < 160; x += 16) c.Outline(x, y, std::min(16, 160 - x), 8, Rgb(90, 30, 30));
   // Bush in front.
   c.FillCircle(160 + 10, 22, 10, Rgb(40, 130, 50));
   c.FillCircle(160 + 22, 20, 11, Rgb(50, 150, 60));
@@ -181,6 +182,8 @@ StageSpec DemoStage(std::int32_t version) {
   // Area 1, screen (2, 0): the ladder's top, a floor and a door.
   ScreenSpec top = EmptyScreen(1);
   Fill(top, 1, 0, 15, 9, 9, kGround);
+  Fill(top, 1, 0, 11, 10, 14, kBrick);  // the ladder climbs a shaft
+  Fill(top, 1, 13, 15, 10, 14, kBrick);
   Fill(top, 1, 12, 12, 9, 14, kLadder);
   Fill(top, 1, 0, 0, 0, 8, kBrick);
   Fill(top, 1, 15, 15, 0, 8, kBrick);
