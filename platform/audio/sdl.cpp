@@ -19,7 +19,12 @@ void Callback(void* userdata, Uint8* stream, int len) {
   Mix(*core, frames, reinterpret_cast<std::int16_t*>(stream));
 }
 
-std::thread g_silentThread;
+// Heap-held and never destroyed: a program that ends without closing the
+// output must not trip over a running thread's destructor at exit.
+std::thread& SilentThread() {
+  static auto* thread = new std::thread;
+  return *thread;
+}
 std::atomic<bool> g_silentRunning{false};
 
 void SilentLoop(MixerCore* core, std::uint32_t rate, std::uint32_t period) {
@@ -86,12 +91,12 @@ void StartSilentOutput(MixerCore& core, std::uint32_t rate, std::uint32_t period
     core.periodFrames = periodFrames;
   }
   g_silentRunning = true;
-  g_silentThread = std::thread(SilentLoop, &core, rate, periodFrames);
+  SilentThread() = std::thread(SilentLoop, &core, rate, periodFrames);
 }
 
 void StopSilentOutput(MixerCore&) {
   g_silentRunning = false;
-  if (g_silentThread.joinable()) g_silentThread.join();
+  if (SilentThread().joinable()) SilentThread().join();
 }
 
 }  // namespace plat::audio

@@ -291,9 +291,15 @@ TEST_F(OggStreamTest, GapsAndBrokenDataEndTheReadWithoutHangingOrOverrunning) {
   env_.Put("data/bgm/holed.ogg", holed);
   env_.Put("data/bgm/ruined.ogg", ruined);
   env_.Put("data/bgm/empty.ogg", empty);
+  int opened = 0;
   for (const char* path : {"data/bgm/holed.ogg", "data/bgm/ruined.ogg", "data/bgm/empty.ogg"}) {
     COggStream stream;
-    if (!stream.Open(path)) continue;  // refusing is a clean outcome too
+    if (!stream.Open(path)) {
+      // Refusing is a clean outcome too; the gap alone must still decode.
+      EXPECT_NE(std::string(path), "data/bgm/holed.ogg");
+      continue;
+    }
+    ++opened;
     std::vector<std::uint8_t> buffer(32768 + 64, 0xEE);
     std::uint32_t total = 0;
     for (int i = 0; i < 20; ++i) {
@@ -309,6 +315,7 @@ TEST_F(OggStreamTest, GapsAndBrokenDataEndTheReadWithoutHangingOrOverrunning) {
     if (std::string(path) == "data/bgm/holed.ogg") EXPECT_EQ(total, 20u * 32768u) << "one gap: the loop goes on";
     if (std::string(path) == "data/bgm/empty.ogg") EXPECT_EQ(total, 0u);
   }
+  EXPECT_GE(opened, 2);
 }
 
 TEST_F(OggStreamTest, ReadsAndLoopsWhatOggencWrites) {
