@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/texture_manager.h"
 #include "engine/sound/bgm_player.h"
+#include "engine/sound/sound_manager.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
 #include "game/world/key_config_file.h"
@@ -97,7 +99,11 @@ TEST(WorldLoad, SharedResourcesComeFromTheStartFolderAndTheRestFromTheProgramFol
   EXPECT_EQ(g_World.inputEnabled, 1);
   EXPECT_EQ(g_World.eventObjectsEnabled, 1);
 
+  const Handle effect = g_World.soundEffects[5];
+  const Handle image = g_World.playerBank.images[0];
   h.Stop();
+  EXPECT_FALSE(g_SoundManager.Release(effect));    // already released
+  EXPECT_FALSE(g_TextureManager.Release(image));
   EXPECT_TRUE(g_World.playerBank.images.empty());
   for (const auto& bank : g_World.enemyBanks) EXPECT_TRUE(bank.images.empty());
   for (const auto& effect : g_World.soundEffects) EXPECT_TRUE(effect.IsNull());
