@@ -312,8 +312,12 @@ TEST_F(OggStreamTest, GapsAndBrokenDataEndTheReadWithoutHangingOrOverrunning) {
       }
     }
     SCOPED_TRACE(path);
-    if (std::string(path) == "data/bgm/holed.ogg") EXPECT_EQ(total, 20u * 32768u) << "one gap: the loop goes on";
-    if (std::string(path) == "data/bgm/empty.ogg") EXPECT_EQ(total, 0u);
+    if (std::string(path) == "data/bgm/holed.ogg") {
+      EXPECT_EQ(total, 20u * 32768u) << "one gap: the loop goes on";
+    }
+    if (std::string(path) == "data/bgm/empty.ogg") {
+      EXPECT_EQ(total, 0u);
+    }
   }
   EXPECT_GE(opened, 2);
 }
