@@ -30,6 +30,24 @@ class CActor {
   // Touching edges overlap.
   static bool RectsOverlap(const std::int32_t a[4], const std::int32_t b[4]);
 
+  // Tile tests on the box x - width/2 ... x + width/2, y - height ... y
+  // against the world's stage map (game/stage/tile_query_actor.cpp).
+  // 1 floor, 2 ladder top, 0 none; on a landing y is snapped and vy := 0.
+  std::int8_t LandOnFloor();
+  std::int8_t ProbeFloor() const;
+  // Every column of the box has a floor or a ladder top below (false rising).
+  bool IsFullySupported() const;
+  // Walls in the direction of motion; HitWallStop also stops vx.
+  bool HitWallStop();
+  bool HitWall() const;
+  // Head bumps with 4-pixel corner insets; the push form nudges past corners.
+  bool HitCeilingPush();
+  bool HitCeiling() const;
+  // 0 none, 1-4 ladder tiles along the body, 255 a ladder top just below.
+  std::uint8_t ProbeLadder() const;
+  bool IsOnScreen() const;
+  bool IsNearScreen(float margin) const;
+
   Pattern* pattern = nullptr;
   AnimFrame* frame = nullptr;
   float x = 0.0f;

@@ -8,6 +8,9 @@ class CDropItemList : public CObjectList<CDropItem> {
   CDropItemList() = default;
   ~CDropItemList() override = default;
 
+  // Appends item `kind` (0-13; others and items without a pattern are
+  // refused), popping upward.
+  void Spawn(std::int32_t kind, float x, float y, std::int32_t lifetime);
   void UpdateAll();
   void MoveAll();
   void DrawAll(float cameraX, float cameraY);

@@ -1,5 +1,7 @@
 #pragma once
 // A short-lived visual effect; it moves itself.
+#include <cstdint>
+
 #include "game/objects/actor.h"
 #include "game/objects/ref_counted.h"
 
@@ -12,4 +14,6 @@ class CEffect : public CRefCounted, public CActor {
 
   void Update();
   void Draw(float cameraX, float cameraY);
+
+  std::int32_t kind = 0;
 };

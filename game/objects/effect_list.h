@@ -8,6 +8,9 @@ class CEffectList : public CObjectList<CEffect> {
   CEffectList() = default;
   ~CEffectList() override = default;
 
+  // Appends an effect of pattern `pattern` of the effect bank; a missing or
+  // empty pattern is refused.
+  void Spawn(std::int32_t pattern, float x, float y, std::int8_t direction, float angle);
   void UpdateAll();
   void DrawAll(float cameraX, float cameraY);
 };

@@ -1,5 +1,7 @@
 #pragma once
 // A bullet fired by an enemy.
+#include <cstdint>
+
 #include "game/objects/actor.h"
 #include "game/objects/ref_counted.h"
 
@@ -13,4 +15,7 @@ class CEnemyBullet : public CRefCounted, public CActor {
   void Update();
   void Move();
   void Draw(float cameraX, float cameraY);
+
+  std::int32_t kind = 0;
+  std::int32_t damage = 0;
 };

@@ -1,5 +1,23 @@
 #include "game/objects/enemy_list.h"
 
+#include <memory>
+
+#include "game/world/world.h"
+
+void CEnemyList::Spawn(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
+                       std::int8_t direction, CEnemy* parent) {
+  if (set < 0 || set >= CWorld::kEnemyBanks || index < 0 || index >= CSpriteBank::kPatterns) return;
+  const Pattern* pattern = &g_World.enemyBanks[set].patterns[index];
+  if (pattern->IsEmpty()) return;
+  CLockGuard guard(lock);
+  if (spawnId != -1) {
+    for (const CEnemy* enemy : objects) {
+      if (enemy->spawnId == spawnId) return;
+    }
+  }
+  Append(std::make_unique<CEnemy>(pattern, spawnId, x, y, direction, 0, parent));
+}
+
 void CEnemyList::UpdateAll() {
   Pass([&](CEnemy& object) { object.Update(); });
 }

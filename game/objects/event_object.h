@@ -1,5 +1,7 @@
 #pragma once
 // A gate, pickup or warp door placed by a stage's object layer.
+#include <cstdint>
+
 #include "game/objects/actor.h"
 #include "game/objects/ref_counted.h"
 
@@ -12,4 +14,8 @@ class CEventObject : public CRefCounted, public CActor {
 
   void Update();
   void Draw(float cameraX, float cameraY);
+
+  std::int32_t kind = 0;   // the object-layer value
+  std::int32_t param = 0;
+  std::uint8_t triggered = 0;
 };

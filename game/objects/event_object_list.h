@@ -8,6 +8,9 @@ class CEventObjectList : public CObjectList<CEventObject> {
   CEventObjectList() = default;
   ~CEventObjectList() override = default;
 
+  // Appends an event object of an object-layer kind with its pattern; a
+  // kind without a pattern is refused.
+  void Spawn(std::int32_t kind, float x, float y, std::int32_t param);
   void UpdateAll();
   void DrawAll(float cameraX, float cameraY);
 };

@@ -13,7 +13,17 @@ class CHud {
   // Releases the display's images.
   void Release();
   void HideBossGauge();
+  // The status display, every frame of play except in the pause menu.
+  void Draw();
+  // The pause menu.
+  void DrawMenu();
+  // One frame of the boss gauge filling up (a tick every fourth frame); true
+  // once it is full.
+  bool FillBossGauge();
+
+  static constexpr int kGaugeFull = 112;
 
   CPlayer* player = nullptr;
   bool bossGaugeVisible = false;
+  int gaugeFill = 0;
 };

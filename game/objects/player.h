@@ -7,6 +7,10 @@
 #include "game/objects/actor.h"
 #include "game/objects/player_shot_list.h"
 
+class CDropItemList;
+class CEnemyBulletList;
+class CEnemyList;
+class CEventObjectList;
 struct MergedInput;
 struct Pattern;
 
@@ -22,6 +26,13 @@ class CPlayer : public CActor {
   // Keeps the merged input and the player bank's patterns and creates the two
   // shot lists.
   void Init(MergedInput* mergedInput, Pattern* patterns);
+
+  // --- player_contact.cpp: contact damage, pickups, event objects, pause menu ---
+  void CheckDamage(CEnemyList* enemies, CEnemyBulletList* bullets);
+  void CollectDropItems(CDropItemList* items);
+  void TouchEventObjects(CEventObjectList* objects);
+  // One frame of the pause menu (the world's Menu state).
+  void UpdateMenu();
 
   MergedInput* input = nullptr;
   Pattern* patterns = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 // A shot of the player's weapons; it moves itself.
+#include <cstdint>
+
 #include "game/objects/actor.h"
 #include "game/objects/ref_counted.h"
 
@@ -13,4 +15,8 @@ class CPlayerShot : public CRefCounted, public CActor {
   void Update();
   void HitEnemies();
   void Draw(float cameraX, float cameraY);
+
+  std::int32_t kind = 0;
+  // Set by the player's landing test while he stands on this shot.
+  std::int32_t stoodOn = 0;
 };

@@ -1,5 +1,27 @@
 #include "game/objects/player_shot_list.h"
 
+#include <memory>
+
+#include "game/world/world.h"
+
+void CPlayerShotList::Spawn(std::int32_t patternIndex, float x, float y, std::int8_t direction, float angle) {
+  if (patternIndex < 0 || patternIndex >= CSpriteBank::kPatterns) return;
+  Pattern* pattern = &g_World.shotBank.patterns[patternIndex];
+  if (pattern->IsEmpty()) return;
+  auto shot = std::make_unique<CPlayerShot>();
+  shot->SetPattern(pattern);
+  shot->SetAnimation(0);
+  shot->kind = pattern->kind;
+  shot->width = pattern->width;
+  shot->height = pattern->height;
+  shot->x = x;
+  shot->y = y;
+  shot->direction = direction;
+  shot->angle = angle;
+  CLockGuard guard(lock);
+  Append(std::move(shot));
+}
+
 void CPlayerShotList::UpdateAll() {
   Pass([&](CPlayerShot& object) { object.Update(); });
 }

@@ -8,6 +8,9 @@ class CPlayerShotList : public CObjectList<CPlayerShot> {
   CPlayerShotList() = default;
   ~CPlayerShotList() override = default;
 
+  // Appends a shot of pattern `pattern` of the shot bank; a missing or empty
+  // pattern is refused.
+  void Spawn(std::int32_t pattern, float x, float y, std::int8_t direction, float angle);
   void UpdateAll();
   void HitTestAll();
   void DrawAll(float cameraX, float cameraY);

@@ -35,6 +35,41 @@ class CStageMap {
   // keepIndex) and resets the spawns.
   void Restart(float* x, float* y, bool keepIndex);
 
+  // --- tile_query.cpp: single tiles of the collision layer (layer 1) ---
+  // Passable, Outside or Solid (TileCollision); neighbouring areas read as a
+  // continuation of the current screen's border tiles.
+  std::int8_t TileKind(std::int32_t col, std::int32_t row) const;
+  bool IsLadder(std::int32_t col, std::int32_t row) const;
+  bool IsSlippery(std::int32_t col, std::int32_t row) const;
+  // The fall-out test: outside the grid, or an empty screen in the screen row
+  // just below the current screen.
+  bool IsBelowMap(std::int32_t col, std::int32_t row) const;
+
+  // --- stage_camera.cpp ---
+  // One camera step toward a focus point: 0 settled, else the transition in
+  // progress (1 left, 2 right, 3 up, 4 down).
+  std::int8_t UpdateCamera(float px, float py, bool force);
+  // Moves the player to warp point 0-19 (others change nothing).
+  void Warp(float* x, float* y, std::int32_t point);
+  // The stage-start drop-in: true (y snapped) once the player has reached the
+  // restart tile.
+  bool CheckLanding(float* x, float* y);
+  void AdvanceRestart();
+  // Restart point 0-6 becomes current; others change nothing.
+  void SetRestartPoint(std::int32_t index);
+  void ResetSpawns();
+  void SpawnScreen(std::int32_t sx, std::int32_t sy);
+  void SpawnScreenOnEntry(std::int32_t sx, std::int32_t sy);
+  void SpawnColumn(std::int32_t col);
+  void SpawnRow(std::int32_t row);
+
+  // --- stage_draw.cpp: one chip layer over the play field, shaken ---
+  void DrawLayer0();
+  void DrawLayer1();
+  void DrawLayer2();
+  // Layers 0 and 1 over 672 pixels, without shake (the ending).
+  void DrawWide();
+
   CStageData stageData;
   Handle sheetTexture[kSheets];
   CCellSprite sheetSprite[kSheets];
@@ -60,4 +95,13 @@ class CStageMap {
  private:
   void ReleaseSheets();
   void LoadSheets();
+  // The current screen's area, or -1 where the current screen is absent.
+  std::int32_t CurrentArea() const;
+  // The tile's collision kind read from a screen's layer 1 (tile in screen).
+  std::int8_t KindOfTile(const StageScreen& screen, std::int32_t col, std::int32_t row) const;
+  std::uint32_t AttributeOf(std::int32_t col, std::int32_t row) const;
+  // Spawns the placed enemy of a tile: flag -1 any, 0 or 1 only that
+  // enemy-table flag. Tiles outside the grid or without a screen are skipped.
+  void SpawnTile(std::int32_t col, std::int32_t row, int flag);
+  void DrawLayer(int layer);
 };

@@ -53,6 +53,47 @@ class CWorld {
   // The stage state machine's switch: state and its timer.
   void SetState(std::int32_t state);
 
+  // --- world_input.cpp ---
+  // Polls the devices, handles Alt+Enter and fills mergedInput from both
+  // bindings. Every screen that reads input calls it once per frame.
+  void PollInput();
+
+  // --- world_update.cpp ---
+  // One frame of play; returns the next SceneId (SceneId::Stage to stay).
+  std::int32_t Update();
+  // One frame of a scroll state each; true when the transition is over.
+  bool ScrollLeftStep();
+  bool ScrollRightStep();
+  bool ScrollUpStep();
+  bool ScrollDownStep();
+
+  // --- world_draw.cpp ---
+  void Draw();
+  void UpdateShake();
+
+  // --- world_services.cpp: what play objects and behaviours call ---
+  void SpawnEffect(std::int32_t kind, float x, float y, std::int8_t direction);
+  void SpawnEffectWithParam(std::int32_t kind, float x, float y, std::int8_t direction, float angle);
+  void SpawnPlayerShot(std::int32_t kind, float x, float y, std::int8_t direction);
+  void SpawnPlayerShotWithParam(std::int32_t kind, float x, float y, std::int8_t direction, float angle);
+  void SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction);
+  void SpawnEnemyBullet(std::int32_t pattern, float x, float y, float speed, float angle, std::uint16_t damage,
+                        std::uint16_t kind);
+  // kind >= 0: that item, kept until taken; negative: a random pick that
+  // lives 600 frames (most often nothing).
+  void DropItem(std::int32_t kind, float x, float y);
+  void AddEventObject(std::int32_t kind, float x, float y);
+  // n counts restart points from 1.
+  void SetRestartPoint(std::int32_t n);
+  void SetInputEnabled(std::uint8_t enabled);
+  void SetEventObjectsEnabled(std::uint8_t enabled);
+  void SetWarpLink(std::int32_t index, std::int8_t value);
+  void PlaySE(std::int32_t n);
+  void PlayBGM(const char* path);
+  void StopBGM();
+  void SetFlash(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t depth);
+  void SetShake(float amplitude);
+
   // "config.dat": read over both key maps and applied to both bindings; a
   // missing file changes nothing.
   void LoadConfig();
@@ -113,6 +154,20 @@ class CWorld {
   std::uint8_t cameFromItemGet = 0;
 
  private:
+  // One frame of each stage state (world_update.cpp).
+  std::int32_t UpdateEntry();
+  std::int32_t UpdatePlay();
+  std::int32_t UpdateRefillHealth();
+  std::int32_t UpdateRefillWeapon();
+  std::int32_t UpdateDying();
+  std::int32_t UpdateCleared();
+  std::int32_t LeaveClearedStage();
+  // Every list pass without collisions, as the dying and clear states run them.
+  void RunObjectsWithoutCollisions();
+  void DrawOverlay(std::uint8_t depth);
+
+  // Alt+Enter was down at the last poll: full screen switches once per press.
+  bool fullscreenChordHeld_ = false;
   std::string configPath_;
   bool loaded_ = false;
 };

@@ -1,0 +1,42 @@
+#include <cstdlib>
+
+#include "engine/graphics/dx_draw.h"
+#include "engine/input/input_devices.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr std::uint8_t kKeyEnter = 28;
+constexpr std::uint8_t kKeyLeftAlt = 56;
+constexpr std::uint8_t kKeyRightAlt = 184;
+
+// The axis value of larger magnitude; the controller's on a tie.
+std::int32_t MergeAxis(std::int32_t keyboard, std::int32_t joystick) {
+  return std::abs(keyboard) > std::abs(joystick) ? keyboard : joystick;
+}
+
+}  // namespace
+
+void CWorld::PollInput() {
+  g_InputDevices.PollKeyboard();
+  g_InputDevices.PollJoysticks();
+
+  // Alt+Enter switches the display mode once per press: a held chord must
+  // not reset the device in every frame.
+  const bool chord = g_InputDevices.IsKeyDown(kKeyEnter) &&
+                     (g_InputDevices.IsKeyDown(kKeyRightAlt) || g_InputDevices.IsKeyDown(kKeyLeftAlt));
+  if (chord && !fullscreenChordHeld_) {
+    g_DXDraw.ToggleFullscreen();
+    SetRenderStates();
+  }
+  fullscreenChordHeld_ = chord;
+
+  keyboardBinding.Update();
+  joystickBinding.Update();
+  mergedInput.horizontal = MergeAxis(keyboardBinding.Horizontal(), joystickBinding.Horizontal());
+  mergedInput.vertical = MergeAxis(keyboardBinding.Vertical(), joystickBinding.Vertical());
+  for (int b = 0; b < 3; ++b) {
+    const std::uint32_t keyboard = keyboardBinding.Button(b), joystick = joystickBinding.Button(b);
+    mergedInput.buttons[b] = keyboard > joystick ? keyboard : joystick;
+  }
+}
