@@ -1,5 +1,6 @@
-// Images of the title screen: the opening pictures and panoramas, the title
-// picture, the sheet of story lines and menu rows, and the backdrop frames.
+// Images of the title screen (the opening pictures and panoramas, the title
+// picture, the sheet of story lines and menu rows, and the backdrop frames)
+// and of the stage-select screen (background, frames, icons, bands and plates).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -157,6 +158,120 @@ Canvas BackdropPair(int pair) {
   return c;
 }
 
+// --- The stage-select screen ---
+
+std::string SelectPath(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "data/select/%04d.bmp", n);
+  return name;
+}
+
+constexpr const char* kStageNames[9] = {"GREEN PASS", "ICE CAVERN", "SKY TOWER", "IRON WORKS", "DEEP MINE",
+                                        "STORM COAST", "CLOCK HALL", "SAND GATE", "CASTLE"};
+
+// Image 0: the background behind the grid.
+Canvas SelectBackground() {
+  Canvas c(640, 480);
+  c.Bands(0, 0, 640, 480, Rgb(20, 30, 70), Rgb(60, 40, 90), 12);
+  Stars(c, 40, 440, 70, 31);
+  for (int i = 0; i < 6; ++i) c.FillRect(240 + i * 60, 60, 2, 380, Rgb(40, 50, 100));
+  return c;
+}
+
+// Image 1: the cursor (0, 0) and a cell's frame (128, 0), 128 x 128 each. The
+// icon sits at (32, 34) inside the frame.
+Canvas SelectFrames() {
+  Canvas c(256, 128);
+  c.Outline(24, 26, 80, 80, kGold, 6);
+  c.Outline(20, 22, 88, 88, kInk, 2);
+  c.FillRect(128 + 28, 30, 72, 72, Rgb(30, 30, 50));
+  c.Outline(128 + 28, 30, 72, 72, kStone, 4);
+  c.Outline(128 + 26, 28, 76, 76, kInk, 2);
+  return c;
+}
+
+// Image 2: icons of 64 x 64, stage icon in cell (column, row) of its grid cell;
+// the locked castle in (1, 1) and the open castle in (3, 0).
+Canvas SelectIcons() {
+  Canvas c(256, 256);
+  const std::uint32_t colours[9] = {Rgb(80, 170, 80),  Rgb(150, 210, 240), Rgb(120, 160, 230),
+                                    Rgb(170, 120, 90), Rgb(0, 0, 0),       Rgb(90, 90, 150),
+                                    Rgb(200, 80, 80),  Rgb(200, 170, 90),  Rgb(230, 200, 80)};
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) {
+      const int x = col * 64, y = r * 64;
+      if (col == 1 && r == 1) {  // locked: a padlock
+        c.FillRect(x + 4, y + 4, 56, 56, Rgb(40, 40, 60));
+        c.Outline(x + 22, y + 12, 20, 22, kStone, 4);
+        c.FillRect(x + 16, y + 30, 32, 24, kStone);
+        c.FillRect(x + 30, y + 38, 4, 10, kInk);
+        continue;
+      }
+      int stage = 3 * r + col;
+      if (stage > 4) --stage;
+      c.FillRect(x + 4, y + 4, 56, 56, colours[r * 3 + col]);
+      c.Outline(x + 4, y + 4, 56, 56, kInk, 2);
+      char text[4];
+      std::snprintf(text, sizeof text, "%d", stage + 1);
+      c.TextCentred(x + 32, y + 18, text, kWhite, 4, kInk);
+    }
+  }
+  c.FillRect(192 + 4, 4, 56, 56, Rgb(30, 20, 60));
+  c.FillRect(192 + 14, 26, 36, 30, kStone);
+  for (int t = 0; t < 3; ++t) c.FillRect(192 + 10 + t * 16, 14, 12, 42, kStone);
+  c.FillRect(192 + 27, 40, 10, 16, kInk);
+  c.Outline(192 + 4, 4, 56, 56, kGold, 2);
+  return c;
+}
+
+// Image 3: the top and bottom bands (512 x 32 at y 0 and 32), the caption and
+// its shadow (192 x 64 at y 64 and 128) and the cleared stamp (256 x 256 at
+// y 192).
+Canvas SelectParts() {
+  Canvas c(512, 512);
+  for (int band = 0; band < 2; ++band) {
+    const int top = band * 32;
+    c.FillRect(0, top, 512, 32, band == 0 ? Rgb(30, 40, 110) : Rgb(110, 30, 50));
+    for (int x = 0; x < 512; x += 64) c.FillTriangle(x, top + 31, x + 32, top + 2, x + 64, top + 31, kGold);
+    c.Text(8, top + 12, band == 0 ? "SELECT A STAGE" : "TALVENIK", kWhite, 1);
+  }
+  c.FillRect(0, 64, 192, 64, Rgb(250, 250, 250));
+  c.Outline(0, 64, 192, 64, kInk, 2);
+  c.TextCentred(96, 64 + 14, "STAGE", kInk, 3);
+  c.TextCentred(96, 64 + 40, "SELECT", kInk, 2);
+  c.FillRect(0, 128, 192, 64, Rgb(10, 10, 20));
+  c.FillCircle(128, 320, 100, Rgb(200, 40, 40));
+  c.FillCircle(128, 320, 88, kClear);
+  c.TextCentred(128, 306, "CLEAR", Rgb(200, 40, 40), 5);
+  return c;
+}
+
+// Image 4: name plates of 256 x 32 in column 0 (cell row = stage, 8 the
+// castle) and big plates of 256 x 64 in column 1 (cell row = stage), the
+// castle's big plate in cell (0, 7).
+Canvas SelectPlates() {
+  Canvas c(512, 512);
+  for (int k = 0; k <= 8; ++k) {
+    const int top = k * 32;
+    c.FillRect(0, top + 2, 256, 28, Rgb(20, 20, 40));
+    c.Outline(0, top + 2, 256, 28, kGold, 2);
+    c.TextCentred(128, top + 9, kStageNames[k], kWhite, 2);
+  }
+  auto bigPlate = [&c](int left, int top, const char* first, const char* second) {
+    c.FillRect(left, top + 2, 256, 60, Rgb(240, 240, 230));
+    c.Outline(left, top + 2, 256, 60, kInk, 3);
+    c.TextCentred(left + 128, top + 12, first, kInk, 2);
+    c.TextCentred(left + 128, top + 36, second, Rgb(120, 30, 30), 2);
+  };
+  for (int k = 0; k < 8; ++k) {
+    char label[16];
+    std::snprintf(label, sizeof label, "STAGE %d", k + 1);
+    bigPlate(256, k * 64, label, kStageNames[k]);
+  }
+  bigPlate(0, 448, "FINAL", kStageNames[8]);
+  return c;
+}
+
 void AddImage(ContentSet& set, const std::string& path, const Canvas& canvas, Edition edition = Edition::Both) {
   set.Add(path, canvas.ToBmp(), Pack::Main, edition);
 }
@@ -173,6 +288,11 @@ void AddImages(ContentSet& set) {
   AddImage(set, TitlePath(4), TitlePicture("JP"), Edition::Japanese);
   AddImage(set, TitlePath(5), TitleSheet());
   for (int pair = 0; pair < 5; ++pair) AddImage(set, TitlePath(6 + pair), BackdropPair(pair));
+  AddImage(set, SelectPath(0), SelectBackground());
+  AddImage(set, SelectPath(1), SelectFrames());
+  AddImage(set, SelectPath(2), SelectIcons());
+  AddImage(set, SelectPath(3), SelectParts());
+  AddImage(set, SelectPath(4), SelectPlates());
 }
 
 }  // namespace mkdata

@@ -171,9 +171,11 @@ StageSpec DemoStage(std::int32_t version) {
   PlaceEnemy(ice, 13, 13, 7);
   stage.screens[{1, 1}] = ice;
 
-  // Area 0, screen (2, 1): a ladder up into area 1.
+  // Area 0, screen (2, 1): a pit to jump over (falling in costs a life, and
+  // the player restarts on the ice screen) and a ladder up into area 1.
   ScreenSpec ladder = EmptyScreen(0);
   Fill(ladder, 1, 0, 15, 14, 14, kGround);
+  Fill(ladder, 1, 7, 8, 14, 14, kEmpty);
   Fill(ladder, 1, 12, 12, 0, 13, kLadder);
   Fill(ladder, 0, 10, 14, 4, 13, kBackBricks);
   PlaceEnemy(ladder, 5, 13, 6);

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> EncodeStage(const StageSpec& stage);
 std::vector<std::uint8_t> EncodeU32Table(const std::array<std::uint32_t, 64>& values);
 
 // The demo stage: three screens of one area with a wall, a pillar, ice, a
-// platform and a ladder up into a second area, and a third area behind a
+// platform, a pit and a ladder up into a second area, and a third area behind a
 // screen border; four restart points, a door, a warp point and a pickup.
 StageSpec DemoStage(std::int32_t version);
 
