@@ -11,4 +11,6 @@ void CPlayer::Init(MergedInput* mergedInput, Pattern* playerPatterns) {
     width = patterns->width;
     height = patterns->height;
   }
+  for (auto& slot : stock) slot = 0;
+  Reset(0);
 }
