@@ -7,12 +7,13 @@
 #include "engine/framework/run_control.h"
 #include "engine/input/input_script.h"
 #include "game/app/entry.h"
+#include "game/app/start_point.h"
 #include "platform/backend.h"
 #include "platform/system.h"
 
 int main() {
   std::string error;
-  if (!g_RunControl.ConfigureFromEnvironment(&error)) {
+  if (!g_RunControl.ConfigureFromEnvironment(&error) || !ConfigureStartFromEnvironment(&error)) {
     std::fprintf(stderr, "talvenik: %s\n", error.c_str());
     return 2;
   }

@@ -9,6 +9,7 @@
 #include "engine/framework/framework.h"
 #include "game/app/game_app.h"
 #include "game/app/scene_id.h"
+#include "game/app/start_point.h"
 #include "platform/message_box.h"
 
 unsigned char g_WindowCreated = 0;
@@ -70,7 +71,7 @@ bool StartGame(CApplication* app) {
   desc.app = app;
   desc.singleThread = 1;
   desc.soundFlags = 0;
-  desc.firstScene = SceneId::Title;
+  desc.firstScene = FirstScene();
   if (!g_Framework.Init(desc)) {
     plat::ShowMessageBox("初期化失敗", "Error");
     g_Framework.Shutdown();

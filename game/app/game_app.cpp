@@ -1,13 +1,18 @@
 #include "game/app/game_app.h"
 
 #include "game/app/scene_id.h"
+#include "game/app/stage_intro_scene.h"
+#include "game/app/stage_scene.h"
 #include "game/app/stage_select_scene.h"
+#include "game/app/start_point.h"
 #include "game/app/title_scene.h"
 #include "game/world/world.h"
 
 bool CGameApp::Init() {
   g_World.SetRenderStates();
-  return g_World.Load();
+  const bool loaded = g_World.Load();
+  ApplyStartPoint();
+  return loaded;
 }
 
 void CGameApp::Shutdown() { g_World.Release(); }
@@ -18,6 +23,10 @@ CScene* CGameApp::CreateScene(int sceneId) {
       return new CTitleScene();
     case SceneId::StageSelect:
       return new CStageSelectScene();
+    case SceneId::StageIntro:
+      return new CStageIntroScene();
+    case SceneId::Stage:
+      return new CStageScene();
     default:
       // SceneId::Quit, numbers outside 0..10, and screens not present: no screen.
       return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/graphics/dx_draw.h"
 #include "engine/util/app_directory.h"
 #include "game/app/entry.h"
+#include "game/app/start_point.h"
 #include "platform/backend.h"
 #include "platform/frame_buffer.h"
 #include "platform/input/headless_input.h"
@@ -28,6 +29,7 @@ bool Harness::Start(const StartOptions& options) {
   g_RunControl.SetSeed(options.seed);
   g_FrameTimer.SetNoWait(true);
   CAppDirectory::SetFolderOverride(options.programDir.empty() ? "" : options.programDir + "/");
+  SetStartStage(options.stage);
   started_ = true;
   running_ = StartGame(options.app);
   frameworkUp_ = running_;
@@ -54,6 +56,7 @@ void Harness::Stop() {
   plat::Shutdown();
   g_FileSystem.Release();  // the next start opens its main pack afresh
   g_RunControl.Reset();
+  SetStartStage(kNoStartStage);
   g_FrameTimer.SetNoWait(false);
   CAppDirectory::SetFolderOverride("");
   if (!previousDir_.empty()) plat::SetCurrentDirectory(previousDir_);

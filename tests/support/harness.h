@@ -25,6 +25,9 @@ struct StartOptions {
   // from dataDir, everything else is read from here. "" keeps the folder of
   // the test executable.
   std::string programDir;
+  // Stage 0-15 to start in (through the stage intro for stages 0-7), or -1
+  // for the title.
+  int stage = -1;
 };
 
 class Harness {
