@@ -8,7 +8,7 @@ namespace plat {
 // the controller list refuse in turn.
 enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput,
                    InitKeyboard, EnumJoysticks,
-                   ResetGraphicsDevice,  // switching window / full screen fails like a lost device
+                   ResetGraphicsDevice,  // the window system refuses to switch window / full screen
                    Count };
 
 void ArmFault(Fault fault);

@@ -98,11 +98,8 @@ Result Device::Present() {
 
 Result Device::Reset(const PresentParams& params) {
   ++stats_.resets;
-  if (FaultArmed(Fault::ResetGraphicsDevice)) {
-    lost_ = true;
-    return Result::DeviceLost;
-  }
-  if (presenter_ && !presenter_->SetWindowed(params.windowed)) {
+  // The armed fault stands for a window system that refuses the switch.
+  if (FaultArmed(Fault::ResetGraphicsDevice) || (presenter_ && !presenter_->SetWindowed(params.windowed))) {
     lost_ = true;
     return Result::Failed;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace plat::render {
 namespace {
 
@@ -138,8 +140,10 @@ struct TriangleSetup {
 
   bool textured = false;
   TexLevel tex;
-  Plane u, v;  // in texels of the chosen level
-  double uStep = 0.0, vStep = 0.0;  // per pixel in x, reduced into [0, size)
+  // Texture coordinates in texels of the chosen level, 32.32 fixed point, at
+  // a reference pixel inside the clip rectangle, and their steps per pixel.
+  int uvRefX = 0, uvRefY = 0;
+  std::int64_t uRef = 0, vRef = 0, uStepX = 0, uStepY = 0, vStepX = 0, vStepY = 0;
 
   bool constColor = true;
   std::uint32_t diffuse = 0;
@@ -161,22 +165,21 @@ struct TriangleSetup {
   BlendFactor srcBlend = BlendFactor::One, destBlend = BlendFactor::Zero;
 };
 
-// Texture coordinates stepped in 32.32 fixed point along a span; the same
-// stepping serves every path, so they sample the same texels.
+// Texture coordinates stepped in 32.32 fixed point; the same stepping serves
+// every path, so they sample the same texels.
 struct UvStepper {
   std::int64_t u, v, du, dv;
 };
 
+// Wrap-around addressing repeats every texture size, so only the position
+// within one repeat matters; keeping values small keeps the fixed point exact.
+double Reduce(double value, double size) { return value - std::floor(value / size) * size; }
+
+std::int64_t ToFixed(double value) { return static_cast<std::int64_t>(std::floor(value * kTwo32 + 0.5)); }
+
 UvStepper StartUv(const TriangleSetup& s, int x, int y) {
-  const double cx = static_cast<double>(x), cy = static_cast<double>(y);
-  double u = s.u.At(cx, cy), v = s.v.At(cx, cy);
-  // Wrap-around addressing repeats every texture size, so only the position
-  // within one repeat matters; keeping it small keeps the fixed point exact.
-  u -= std::floor(u / s.tex.width) * s.tex.width;
-  v -= std::floor(v / s.tex.height) * s.tex.height;
-  return UvStepper{static_cast<std::int64_t>(std::floor(u * kTwo32)), static_cast<std::int64_t>(std::floor(v * kTwo32)),
-                   static_cast<std::int64_t>(std::floor(s.uStep * kTwo32 + 0.5)),
-                   static_cast<std::int64_t>(std::floor(s.vStep * kTwo32 + 0.5))};
+  const std::int64_t dx = x - s.uvRefX, dy = y - s.uvRefY;
+  return UvStepper{s.uRef + s.uStepX * dx + s.uStepY * dy, s.vRef + s.vStepX * dx + s.vStepY * dy, s.uStepX, s.vStepX};
 }
 
 inline std::uint32_t Fetch(const TexLevel& t, std::int64_t u, std::int64_t v) {
@@ -245,10 +248,39 @@ void GeneralSpan(const TriangleSetup& s, int y, int x0, int x1) {
   }
 }
 
+// Rounded division by 255 of two 16-bit lanes at once (bits 0-15 and 16-31,
+// each at most 255 x 255); equal to (x + 127) / 255 in each lane.
+inline std::uint32_t Div255Lanes(std::uint32_t lanes) {
+  const std::uint32_t t = lanes + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Normal blend: (s x a + d x (255 - a) + 127) / 255 per channel.
+inline std::uint32_t BlendNormal(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
+  const std::uint32_t ia = 255u - a;
+  const std::uint32_t rb = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia;
+  const std::uint32_t g = ((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * ia;
+  return 0xFF000000u | Div255Lanes(rb) | (Div255(g) << 8);
+}
+
+// Additive blend: min(255, d + (s x a + 127) / 255) per channel.
+inline std::uint32_t BlendAdd(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
+  std::uint32_t rb = (dst & 0x00FF00FFu) + Div255Lanes((src & 0x00FF00FFu) * a);
+  const std::uint32_t over = rb & 0x01000100u;
+  rb = (rb | (over - (over >> 8))) & 0x00FF00FFu;
+  const std::uint32_t g = std::min(255u, ((dst >> 8) & 0xFFu) + Div255(((src >> 8) & 0xFFu) * a));
+  return 0xFF000000u | rb | (g << 8);
+}
+
+// Rounded division by 255 in eight 16-bit lanes (each at most 255 x 255).
+inline __m128i Div255Epu16(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
 template <int kBlend>
 void FlatSpan(std::uint32_t* dst, int n, std::uint32_t color) {
   const std::uint32_t a = color >> 24;
-  const std::uint32_t r = (color >> 16) & 0xFFu, g = (color >> 8) & 0xFFu, b = color & 0xFFu;
   if constexpr (kBlend == kOpaque) {
     std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
   } else if constexpr (kBlend == kNormal) {
@@ -257,59 +289,152 @@ void FlatSpan(std::uint32_t* dst, int n, std::uint32_t color) {
       std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
       return;
     }
-    const std::uint32_t ia = 255u - a, sr = r * a, sg = g * a, sb = b * a;
-    for (int i = 0; i < n; ++i) {
+    const std::uint32_t ia = 255u - a;
+    const std::uint32_t srb = (color & 0x00FF00FFu) * a, sg = ((color >> 8) & 0xFFu) * a;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    const __m128i sa = _mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(a)));
+    const __m128i ia16 = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i lo = Div255Epu16(_mm_add_epi16(sa, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia16)));
+      const __m128i hi = Div255Epu16(_mm_add_epi16(sa, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia16)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    for (; i < n; ++i) {
       const std::uint32_t d = dst[i];
-      dst[i] = 0xFF000000u | (Div255(sr + ((d >> 16) & 0xFFu) * ia) << 16) | (Div255(sg + ((d >> 8) & 0xFFu) * ia) << 8) |
-               Div255(sb + (d & 0xFFu) * ia);
+      dst[i] = 0xFF000000u | Div255Lanes(srb + (d & 0x00FF00FFu) * ia) | (Div255(sg + ((d >> 8) & 0xFFu) * ia) << 8);
     }
   } else {
-    const std::uint32_t ar = Div255(r * a), ag = Div255(g * a), ab = Div255(b * a);
-    if (ar == 0 && ag == 0 && ab == 0) return;
-    for (int i = 0; i < n; ++i) {
-      const std::uint32_t d = dst[i];
-      dst[i] = 0xFF000000u | (std::min(255u, ((d >> 16) & 0xFFu) + ar) << 16) |
-               (std::min(255u, ((d >> 8) & 0xFFu) + ag) << 8) | std::min(255u, (d & 0xFFu) + ab);
-    }
+    if (a == 0) return;
+    for (int i = 0; i < n; ++i) dst[i] = BlendAdd(color, dst[i], a);
   }
 }
 
-template <int kBlend, bool kModColor, bool kModAlpha>
-void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
-                  std::uint32_t alphaRef) {
+template <int kBlend, bool kModColor, bool kModAlpha, bool kOneRow>
+void TexturedSpanLoop(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
+                      std::uint32_t alphaRef) {
   const std::uint32_t da = diffuse >> 24, dr = (diffuse >> 16) & 0xFFu, dg = (diffuse >> 8) & 0xFFu,
                       db = diffuse & 0xFFu;
+  // A span along a texel row (no rotation) reads one row of the texture.
+  const std::uint32_t* row =
+      kOneRow ? tex.bits + (static_cast<std::size_t>(static_cast<std::uint32_t>(uv.v >> 32) & tex.hmask) << tex.shift)
+              : nullptr;
   for (int i = 0; i < n; ++i) {
-    const std::uint32_t texel = Fetch(tex, uv.u, uv.v);
-    uv.u += uv.du;
-    uv.v += uv.dv;
+    std::uint32_t texel;
+    if constexpr (kOneRow) {
+      texel = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
+      uv.u += uv.du;
+    } else {
+      texel = Fetch(tex, uv.u, uv.v);
+      uv.u += uv.du;
+      uv.v += uv.dv;
+    }
     std::uint32_t a = texel >> 24;
     if constexpr (kModAlpha) a = Div255(a * da);
     if (a < alphaRef) continue;
     if constexpr (kBlend != kOpaque) {
       if (a == 0) continue;  // blends to the destination unchanged
     }
-    std::uint32_t r = (texel >> 16) & 0xFFu, g = (texel >> 8) & 0xFFu, b = texel & 0xFFu;
     if constexpr (kModColor) {
-      r = Div255(r * dr);
-      g = Div255(g * dg);
-      b = Div255(b * db);
+      texel = (Div255(((texel >> 16) & 0xFFu) * dr) << 16) | (Div255(((texel >> 8) & 0xFFu) * dg) << 8) |
+              Div255((texel & 0xFFu) * db);
     }
     if constexpr (kBlend == kOpaque) {
-      dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+      dst[i] = 0xFF000000u | texel;
     } else if constexpr (kBlend == kNormal) {
-      if (a == 255) {
-        dst[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+      dst[i] = a == 255u ? (0xFF000000u | texel) : BlendNormal(texel, dst[i], a);
+    } else {
+      dst[i] = BlendAdd(texel, dst[i], a);
+    }
+  }
+}
+
+// Four pixels at a time for blended, untinted spans; the same arithmetic as
+// the one-pixel loop, so both give the same bytes.
+template <int kBlend, bool kModAlpha, bool kOneRow>
+void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
+                    std::uint32_t alphaRef) {
+  constexpr bool oneRow = kOneRow;
+  const std::uint32_t* row =
+      tex.bits + (static_cast<std::size_t>(static_cast<std::uint32_t>(uv.v >> 32) & tex.hmask) << tex.shift);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i da = _mm_set1_epi16(static_cast<short>(diffuse >> 24));
+  // Drawn when a >= max(ref, 1): fully transparent texels change nothing.
+  const __m128i threshold = _mm_set1_epi32(static_cast<int>(std::max<std::uint32_t>(alphaRef, 1u)) - 1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  // One texel per pixel along a row (sprites and tiles at their own size):
+  // four neighbouring texels load at once.
+  const bool unitStep = oneRow && uv.du == (std::int64_t{1} << 32);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    alignas(16) std::uint32_t t[4];
+    __m128i texel;
+    const std::uint32_t first = static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask;
+    if (unitStep && first + 4 <= tex.wmask + 1) {
+      texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
+      uv.u += std::int64_t{4} << 32;
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        if (oneRow) {
+          t[k] = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
+        } else {
+          t[k] = Fetch(tex, uv.u, uv.v);
+          uv.v += uv.dv;
+        }
+        uv.u += uv.du;
+      }
+      texel = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+    }
+    __m128i a = _mm_srli_epi32(texel, 24);
+    if constexpr (kModAlpha) a = Div255Epu16(_mm_mullo_epi16(a, da));
+    const __m128i draw = _mm_cmpgt_epi32(a, threshold);
+    const int drawn = _mm_movemask_epi8(draw);
+    if (drawn == 0) continue;
+    if constexpr (kBlend == kNormal && !kModAlpha) {
+      // Four opaque texels: a plain copy.
+      if (drawn == 0xFFFF && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(texel, opaque));
         continue;
       }
-      const std::uint32_t d = dst[i], ia = 255u - a;
-      dst[i] = 0xFF000000u | (Div255(r * a + ((d >> 16) & 0xFFu) * ia) << 16) |
-               (Div255(g * a + ((d >> 8) & 0xFFu) * ia) << 8) | Div255(b * a + (d & 0xFFu) * ia);
-    } else {
-      const std::uint32_t d = dst[i];
-      dst[i] = 0xFF000000u | (std::min(255u, ((d >> 16) & 0xFFu) + Div255(r * a)) << 16) |
-               (std::min(255u, ((d >> 8) & 0xFFu) + Div255(g * a)) << 8) | std::min(255u, (d & 0xFFu) + Div255(b * a));
     }
+    const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    const __m128i sLo = _mm_unpacklo_epi8(texel, zero), sHi = _mm_unpackhi_epi8(texel, zero);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i out;
+    if constexpr (kBlend == kNormal) {
+      const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+      const __m128i lo = Div255Epu16(
+          _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))));
+      const __m128i hi = Div255Epu16(
+          _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))));
+      out = _mm_packus_epi16(lo, hi);
+    } else {
+      const __m128i lo = Div255Epu16(_mm_mullo_epi16(sLo, aLo));
+      const __m128i hi = Div255Epu16(_mm_mullo_epi16(sHi, aHi));
+      out = _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+    }
+    out = _mm_or_si128(out, opaque);
+    out = _mm_or_si128(_mm_and_si128(draw, out), _mm_andnot_si128(draw, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+  if (i < n) TexturedSpanLoop<kBlend, false, kModAlpha, kOneRow>(dst + i, n - i, tex, uv, diffuse, alphaRef);
+}
+
+template <int kBlend, bool kModColor, bool kModAlpha>
+void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
+                  std::uint32_t alphaRef) {
+  if constexpr (!kModColor && kBlend != kOpaque) {
+    if (uv.dv == 0) BlendedSpanSse<kBlend, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
+    else BlendedSpanSse<kBlend, kModAlpha, false>(dst, n, tex, uv, diffuse, alphaRef);
+  } else if (uv.dv == 0) {
+    TexturedSpanLoop<kBlend, kModColor, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
+  } else {
+    TexturedSpanLoop<kBlend, kModColor, kModAlpha, false>(dst, n, tex, uv, diffuse, alphaRef);
   }
 }
 
@@ -427,14 +552,20 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     s.tex.shift = 0;
     while ((1 << s.tex.shift) < surface.Width()) ++s.tex.shift;
     const double su = s.tex.width / w0, sv = s.tex.height / h0;
-    s.u = Plane{u0.a0 * su, u0.dx * su, u0.dy * su};
-    s.v = Plane{v0.a0 * sv, v0.dx * sv, v0.dy * sv};
-    s.uStep = s.u.dx - std::floor(s.u.dx / s.tex.width) * s.tex.width;
-    s.vStep = s.v.dx - std::floor(s.v.dx / s.tex.height) * s.tex.height;
-    if (!std::isfinite(s.u.a0) || !std::isfinite(s.v.a0) || !std::isfinite(s.uStep) || !std::isfinite(s.vStep) ||
-        !std::isfinite(s.u.dy) || !std::isfinite(s.v.dy)) {
-      return;
-    }
+    const Plane pu{u0.a0 * su, u0.dx * su, u0.dy * su};
+    const Plane pv{v0.a0 * sv, v0.dx * sv, v0.dy * sv};
+    s.uvRefX = target.clipX0;
+    s.uvRefY = target.clipY0;
+    const double rx = s.uvRefX, ry = s.uvRefY;
+    const double values[6] = {pu.At(rx, ry), pu.dx, pu.dy, pv.At(rx, ry), pv.dx, pv.dy};
+    for (double value : values)
+      if (!std::isfinite(value)) return;
+    s.uRef = ToFixed(Reduce(values[0], s.tex.width));
+    s.uStepX = ToFixed(Reduce(values[1], s.tex.width));
+    s.uStepY = ToFixed(Reduce(values[2], s.tex.width));
+    s.vRef = ToFixed(Reduce(values[3], s.tex.height));
+    s.vStepX = ToFixed(Reduce(values[4], s.tex.height));
+    s.vStepY = ToFixed(Reduce(values[5], s.tex.height));
   }
   s.colorMode = Resolve(state.colorOp, state.colorArg1, state.colorArg2, s.textured);
   s.alphaMode = Resolve(state.alphaOp, state.alphaArg1, state.alphaArg2, s.textured);
@@ -475,40 +606,65 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
   }
 
   // Edges in the winding where the inside is positive; a pixel centre on an
-  // edge belongs to the triangle only for a top or left edge.
-  struct Edge {
-    std::int64_t dx, dy, x0, y0, bias;
-  } edges[3];
-  for (int i = 0; i < 3; ++i) {
-    const int j = (i + 1) % 3;
-    Edge& e = edges[i];
-    e.dx = X[j] - X[i];
-    e.dy = Y[j] - Y[i];
-    e.x0 = X[i];
-    e.y0 = Y[i];
-    const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-    e.bias = topLeft ? 0 : 1;
-  }
-
+  // edge belongs to the triangle only for a top or left edge. For edge i,
+  // E(px) = dx * (py * 256 - y0) - dy * (px * 256 - x0) must reach `bias`;
+  // that bounds px by a quotient walked exactly from row to row.
   const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
   const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(minY, 256), target.clipY0);
-  const std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(maxY, 256), target.clipY1 - 1);
-  for (std::int64_t py = rowFirst; py <= rowLast; ++py) {
-    std::int64_t left = target.clipX0, right = target.clipX1 - 1;
-    const std::int64_t cy = py * 256;
-    bool empty = false;
-    for (const Edge& e : edges) {
-      // E(px) = dx * (cy - y0) - dy * (px * 256 - x0) >= bias
-      const std::int64_t k = e.dx * (cy - e.y0) + e.dy * e.x0;
-      if (e.dy == 0) {
-        if (k < e.bias) empty = true;
-      } else if (e.dy < 0) {
-        left = std::max(left, CeilDiv(e.bias - k, -e.dy * 256));
-      } else {
-        right = std::min(right, FloorDiv(k - e.bias, e.dy * 256));
+  std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(maxY, 256), target.clipY1 - 1);
+
+  struct Walker {
+    std::int64_t q, r, a, sq, sr;  // bound = q, remainder r in [0, a)
+    void Init(std::int64_t n, std::int64_t divisor, std::int64_t step) {
+      a = divisor;
+      q = FloorDiv(n, a);
+      r = n - q * a;
+      sq = FloorDiv(step, a);
+      sr = step - sq * a;
+    }
+    void Next() {
+      q += sq;
+      r += sr;
+      if (r >= a) {
+        r -= a;
+        ++q;
       }
     }
-    if (empty || left > right) continue;
+  };
+  if (rowFirst > rowLast) return;
+  Walker leftWalk[3], rightWalk[3];
+  int lefts = 0, rights = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+    const std::int64_t bias = topLeft ? 0 : 1;
+    const std::int64_t k = dx * (rowFirst * 256 - Y[i]) + dy * X[i];  // E without the px term
+    if (dy == 0) {
+      // Horizontal: a top edge (inside below) keeps the row it lies on; a
+      // bottom edge (inside above, at the lowest y) loses it.
+      if (!topLeft && Y[i] % 256 == 0) rowLast = std::min(rowLast, Y[i] / 256 - 1);
+    } else if (dy < 0) {
+      // px >= ceil((bias - k) / (-dy * 256))
+      const std::int64_t a = -dy * 256;
+      leftWalk[lefts++].Init(bias - k + a - 1, a, -dx * 256);
+    } else {
+      // px <= floor((k - bias) / (dy * 256))
+      rightWalk[rights++].Init(k - bias, dy * 256, dx * 256);
+    }
+  }
+
+  for (std::int64_t py = rowFirst; py <= rowLast; ++py) {
+    std::int64_t left = target.clipX0, right = target.clipX1 - 1;
+    for (int i = 0; i < lefts; ++i) {
+      left = std::max(left, leftWalk[i].q);
+      leftWalk[i].Next();
+    }
+    for (int i = 0; i < rights; ++i) {
+      right = std::min(right, rightWalk[i].q);
+      rightWalk[i].Next();
+    }
+    if (left > right) continue;
     const int y = static_cast<int>(py), x0i = static_cast<int>(left), x1i = static_cast<int>(right);
     switch (path) {
       case SpanPath::Flat: {

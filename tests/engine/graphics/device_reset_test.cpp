@@ -9,16 +9,6 @@ using gfxtest::Apply2DStates;
 using gfxtest::GraphicsTest;
 using plat::render::RenderState;
 
-namespace {
-
-int BoxesWithText(const char* text) {
-  int n = 0;
-  for (const auto& box : plat::RecordedMessageBoxes()) n += box.text == text ? 1 : 0;
-  return n;
-}
-
-}  // namespace
-
 TEST_F(GraphicsTest, StartUpMakesAWindowedDeviceWithTheDefaultStates) {
   EXPECT_TRUE(g_GraphicsDevice.PresentParams().windowed);
   EXPECT_EQ(g_GraphicsDevice.Width(), 640);
@@ -94,14 +84,14 @@ TEST_F(GraphicsTest, FailedSwitchKeepsTheWindowAndRecoversOnTheNextFrame) {
   EXPECT_FALSE(plat::render::WindowIsFullscreen());
   EXPECT_TRUE(Dev().IsLost());
 
-  // While the device stays lost, each frame retries; the player sees one box.
+  // While the switch keeps failing, each frame retries quietly.
   const auto presents = Dev().Stats().presents;
   for (int i = 0; i < 3; ++i) {
     BeginFrame();
     EndFrame();
   }
   EXPECT_EQ(Dev().Stats().presents, presents);
-  EXPECT_EQ(BoxesWithText("デバイスの消失"), 1);
+  EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
 
   plat::ClearFaults();
   BeginFrame();

@@ -1,0 +1,102 @@
+// Full screen and back in a real window (needs a display; CI runs under Xvfb).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/graphics/dx_draw.h"
+#include "engine/graphics/graphics_device.h"
+#include "platform/backend.h"
+#include "platform/fault_injection.h"
+#include "platform/frame_buffer.h"
+#include "platform/message_box.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/window.h"
+
+namespace {
+
+class RenderWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+    plat::WindowDesc desc;
+    desc.title = "TALVENIK";
+    ASSERT_TRUE(plat::CreateMainWindow(desc));
+    plat::ShowMainWindow();
+    ASSERT_TRUE(g_GraphicsDevice.Create(plat::WindowToken{true}, 0, 0, true));
+    ASSERT_TRUE(g_DXDraw.Init());
+    g_DXDraw.SetOverlayColor(0);
+    up_ = true;
+  }
+  void TearDown() override {
+    plat::ClearFaults();
+    if (!up_) return;
+    g_DXDraw.Release();
+    g_GraphicsDevice.Release();
+    plat::DestroyMainWindow();
+    plat::Shutdown();
+  }
+  // Lets the window system catch up with a switch.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      SDL_PumpEvents();
+      SDL_Delay(10);
+    }
+  }
+  void Frame(std::uint32_t color) {
+    ASSERT_TRUE(g_DXDraw.BeginScene());
+    g_GraphicsDevice.GetDevice()->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, color, 1.0f, 0);
+    g_DXDraw.EndScene();
+  }
+  bool up_ = false;
+};
+
+TEST_F(RenderWindowTest, AltEnterTogglesDesktopFullScreenAndBack) {
+  SDL_Window* window = plat::sdl::MainWindow();
+  ASSERT_NE(window, nullptr);
+  Frame(0xFF000080u);
+  EXPECT_EQ(plat::FramePixels()[0], 0xFF000080u);
+
+  g_DXDraw.ToggleFullscreen();
+  Settle();
+  EXPECT_FALSE(g_GraphicsDevice.PresentParams().windowed);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(plat::render::CursorVisible());
+  Frame(0xFF008000u);  // the picture is scaled into the full screen
+  EXPECT_EQ(g_GraphicsDevice.Width(), 640);
+
+  g_DXDraw.ToggleFullscreen();
+  Settle();
+  EXPECT_TRUE(g_GraphicsDevice.PresentParams().windowed);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(plat::render::CursorVisible());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  Frame(0xFF000080u);
+}
+
+TEST_F(RenderWindowTest, FailedSwitchStaysWindowedAndRecovers) {
+  SDL_Window* window = plat::sdl::MainWindow();
+  plat::ArmFault(plat::Fault::ResetGraphicsDevice);
+  g_DXDraw.ToggleFullscreen();
+  EXPECT_TRUE(g_GraphicsDevice.PresentParams().windowed);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+  plat::ClearFaults();
+  Frame(0xFF000080u);  // the lost device is reset inside the frame
+  EXPECT_FALSE(g_GraphicsDevice.GetDevice()->IsLost());
+  const auto presents = g_GraphicsDevice.GetDevice()->Stats().presents;
+  Frame(0xFF000080u);
+  EXPECT_EQ(g_GraphicsDevice.GetDevice()->Stats().presents, presents + 1);
+
+  g_DXDraw.ToggleFullscreen();  // and a later switch works
+  Settle();
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  g_DXDraw.ToggleFullscreen();
+}
+
+}  // namespace
