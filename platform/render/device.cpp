@@ -243,6 +243,12 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
   target.clipY1 = std::clamp(viewport_.y + viewport_.height, 0, renderTarget_->Height());
   const PipelineState state = Pipeline();
 
+  if (type == Primitive::TriangleStrip && count == 2) {
+    const Vertex corners[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
+    stats_.triangles += 2;
+    DrawQuad(target, state, corners);
+    return Result::Ok;
+  }
   for (std::uint32_t n = 0; n < count; ++n) {
     Vertex a, b, c;
     switch (type) {

@@ -426,7 +426,7 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
 }
 
 template <int kBlend, bool kModColor, bool kModAlpha>
-void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, std::uint32_t diffuse,
+void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, const UvStepper& uv, std::uint32_t diffuse,
                   std::uint32_t alphaRef) {
   if constexpr (!kModColor && kBlend != kOpaque) {
     if (uv.dv == 0) BlendedSpanSse<kBlend, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
@@ -438,7 +438,7 @@ void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv, 
   }
 }
 
-using SpanFn = void (*)(std::uint32_t*, int, const TexLevel&, UvStepper, std::uint32_t, std::uint32_t);
+using SpanFn = void (*)(std::uint32_t*, int, const TexLevel&, const UvStepper&, std::uint32_t, std::uint32_t);
 
 template <int kBlend>
 SpanFn PickTextured(bool modColor, bool modAlpha) {
@@ -448,7 +448,11 @@ SpanFn PickTextured(bool modColor, bool modAlpha) {
 
 enum class SpanPath { General, Flat, Textured };
 
-void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c) {
+// Draws triangle (a, b, c); with `rect` (left, right, top, bottom in 1/256
+// pixel) it draws that whole axis-aligned rectangle instead, with the planes
+// of the triangle, which is one of its halves.
+void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c,
+               const std::int64_t* rect = nullptr) {
   // Snap to the sub-pixel grid.
   std::int64_t X[3], Y[3];
   const ClipVertex* v[3] = {&a, &b, &c};
@@ -605,6 +609,37 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     }
   }
 
+  auto emit = [&](int y, int x0i, int x1i) {
+    switch (path) {
+      case SpanPath::Flat: {
+        std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0i;
+        const int n = x1i - x0i + 1;
+        if (s.blend == kOpaque) FlatSpan<kOpaque>(row, n, s.diffuse);
+        else if (s.blend == kNormal) FlatSpan<kNormal>(row, n, s.diffuse);
+        else FlatSpan<kAdditive>(row, n, s.diffuse);
+        break;
+      }
+      case SpanPath::Textured: {
+        const UvStepper uv = StartUv(s, x0i, y);
+        texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0i, x1i - x0i + 1, s.tex, uv, s.diffuse, fastRef);
+        break;
+      }
+      case SpanPath::General: GeneralSpan(s, y, x0i, x1i); break;
+    }
+  };
+
+  if (rect) {
+    // Pixel centres inside [left, right) x [top, bottom): what the two
+    // triangles of the rectangle cover under the fill rule.
+    const std::int64_t left = std::max<std::int64_t>(CeilDiv(rect[0], 256), target.clipX0);
+    const std::int64_t right = std::min<std::int64_t>(CeilDiv(rect[1], 256) - 1, target.clipX1 - 1);
+    const std::int64_t top = std::max<std::int64_t>(CeilDiv(rect[2], 256), target.clipY0);
+    const std::int64_t bottom = std::min<std::int64_t>(CeilDiv(rect[3], 256) - 1, target.clipY1 - 1);
+    if (left > right) return;
+    for (std::int64_t py = top; py <= bottom; ++py) emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
+    return;
+  }
+
   // Edges in the winding where the inside is positive; a pixel centre on an
   // edge belongs to the triangle only for a top or left edge. For edge i,
   // E(px) = dx * (py * 256 - y0) - dy * (px * 256 - x0) must reach `bias`;
@@ -665,22 +700,7 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
       rightWalk[i].Next();
     }
     if (left > right) continue;
-    const int y = static_cast<int>(py), x0i = static_cast<int>(left), x1i = static_cast<int>(right);
-    switch (path) {
-      case SpanPath::Flat: {
-        std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0i;
-        const int n = x1i - x0i + 1;
-        if (s.blend == kOpaque) FlatSpan<kOpaque>(row, n, s.diffuse);
-        else if (s.blend == kNormal) FlatSpan<kNormal>(row, n, s.diffuse);
-        else FlatSpan<kAdditive>(row, n, s.diffuse);
-        break;
-      }
-      case SpanPath::Textured:
-        texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0i, x1i - x0i + 1, s.tex, StartUv(s, x0i, y),
-                   s.diffuse, fastRef);
-        break;
-      case SpanPath::General: GeneralSpan(s, y, x0i, x1i); break;
-    }
+    emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
   }
 }
 
@@ -709,6 +729,30 @@ int ClipSide(const ClipVertex* in, int count, ClipVertex* out, int axis, double 
 }  // namespace
 
 void SetGeneralPathOnly(bool on) { g_generalOnly = on; }
+
+void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vertex* v) {
+  const bool rectangle = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+                         v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v &&
+                         v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse &&
+                         v[0].z == v[1].z && v[0].z == v[2].z && v[0].z == v[3].z;
+  bool inBand = true;
+  for (int i = 0; i < 4; ++i) {
+    inBand = inBand && Finite(v[i]) && std::fabs(v[i].x) <= kGuardBand && std::fabs(v[i].y) <= kGuardBand;
+  }
+  if (!rectangle || !inBand || !target.color || !target.color->Pixels() || target.color->IsDepth() ||
+      target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1 || target.clipX0 < 0 || target.clipY0 < 0 ||
+      target.clipX1 > target.color->Width() || target.clipY1 > target.color->Height()) {
+    DrawTriangle(target, state, v[0], v[1], v[2]);
+    DrawTriangle(target, state, v[2], v[1], v[3]);
+    return;
+  }
+  const std::int64_t x0 = std::llround(static_cast<double>(v[0].x) * kSubPixel);
+  const std::int64_t x1 = std::llround(static_cast<double>(v[1].x) * kSubPixel);
+  const std::int64_t y0 = std::llround(static_cast<double>(v[0].y) * kSubPixel);
+  const std::int64_t y1 = std::llround(static_cast<double>(v[2].y) * kSubPixel);
+  const std::int64_t rect[4] = {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+  Rasterize(target, state, ToClip(v[0]), ToClip(v[1]), ToClip(v[2]), rect);
+}
 
 void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
                   const Vertex& c) {

@@ -54,6 +54,12 @@ struct PipelineState {
 void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
                   const Vertex& c);
 
+// Draws a two-triangle strip (top-left, top-right, bottom-left,
+// bottom-right). An axis-aligned rectangle with one colour is filled row by
+// row as a whole, with the same coverage as its two triangles; anything else
+// is drawn as the two triangles.
+void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners);
+
 // Tests only: route every pixel through the general per-pixel path, so the
 // specialised span loops can be checked against it.
 void SetGeneralPathOnly(bool on);

@@ -261,3 +261,35 @@ TEST(Rasterizer, DeviceRefusesDrawsItCannotRead) {
   EXPECT_EQ(device.SetViewport(Viewport{0, 0, 65, 64}), Result::InvalidCall);
   EXPECT_EQ(device.SetTexture(1, nullptr), Result::InvalidCall);
 }
+
+TEST(Rasterizer, RectanglesFilledWholeMatchTheirTwoTriangles) {
+  std::mt19937 rng(5);
+  auto texture = NoiseTexture(64, 32, rng);
+  Canvas whole, halves;
+  for (int round = 0; round < 300; ++round) {
+    PipelineState s = TwoD();
+    s.texture = rng() % 5 == 0 ? nullptr : texture.get();
+    if (rng() % 2) s.destBlend = BlendFactor::One;
+    // Corners on quarter pixels, texture coordinates on whole texels, either
+    // way round (mirrored), as sprites and tiles are placed.
+    const float x0 = static_cast<float>(static_cast<int>(rng() % 1200) - 100) / 4.0f - 0.5f;
+    const float y0 = static_cast<float>(static_cast<int>(rng() % 1200) - 100) / 4.0f - 0.5f;
+    const float w = static_cast<float>(static_cast<int>(rng() % 400) - 200) / 4.0f;
+    const float h = static_cast<float>(1 + rng() % 200) / 4.0f;
+    const float u0 = static_cast<float>(rng() % 64) / 64.0f, u1 = u0 + static_cast<float>(rng() % 128) / 64.0f;
+    const float v0 = static_cast<float>(rng() % 32) / 32.0f, v1 = v0 + static_cast<float>(rng() % 64) / 32.0f;
+    const std::uint32_t color = rng() % 2 ? 0xFFFFFFFFu : 0x9060C0FFu;
+    const Vertex q[4] = {{x0, y0, 0, 1, color, u0, v0},
+                         {x0 + w, y0, 0, 1, color, u1, v0},
+                         {x0, y0 + h, 0, 1, color, u0, v1},
+                         {x0 + w, y0 + h, 0, 1, color, u1, v1}};
+    whole.Fill(0xFF102030u);
+    halves.Fill(0xFF102030u);
+    DrawQuad(whole.Target(), s, q);
+    DrawTriangle(halves.Target(), s, q[0], q[1], q[2]);
+    DrawTriangle(halves.Target(), s, q[2], q[1], q[3]);
+    for (int i = 0; i < 256 * 256; ++i) {
+      ASSERT_EQ(whole.color->Pixels()[i], halves.color->Pixels()[i]) << "round " << round << " pixel " << i;
+    }
+  }
+}
