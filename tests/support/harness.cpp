@@ -27,6 +27,7 @@ bool Harness::Start(const StartOptions& options) {
   previousDir_ = plat::CurrentDirectory();
   if (!options.dataDir.empty()) plat::SetCurrentDirectory(options.dataDir);
   g_RunControl.SetSeed(options.seed);
+  if (!options.logPath.empty()) g_RunControl.OpenLog(options.logPath);
   g_FrameTimer.SetNoWait(true);
   CAppDirectory::SetFolderOverride(options.programDir.empty() ? "" : options.programDir + "/");
   SetStartStage(options.stage);

@@ -28,6 +28,9 @@ struct StartOptions {
   // Stage 0-15 to start in (through the stage intro for stages 0-7), or -1
   // for the title.
   int stage = -1;
+  // When set, the run log (screens, sound effects, music) is written here
+  // from start-up on.
+  std::string logPath;
 };
 
 class Harness {
