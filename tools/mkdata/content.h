@@ -57,6 +57,7 @@ void AddStages(ContentSet& set);
 void AddConfig(ContentSet& set);
 void AddSounds(ContentSet& set);
 void AddMusic(ContentSet& set);
+void AddIntroImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -65,6 +66,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddStages,
     AddConfig,
     AddSounds, AddMusic,
+    AddIntroImages,
 };
 
 // Every family's files.
