@@ -371,13 +371,15 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
   const bool unitStep = oneRow && uv.du == (std::int64_t{1} << 32);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    alignas(16) std::uint32_t t[4];
     __m128i texel;
     const std::uint32_t first = static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask;
     if (unitStep && first + 4 <= tex.wmask + 1) {
       texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
       uv.u += std::int64_t{4} << 32;
     } else {
+      // Built from registers: four narrow stores read back as one wide load
+      // would stall on every group.
+      std::uint32_t t[4];
       for (int k = 0; k < 4; ++k) {
         if (oneRow) {
           t[k] = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
@@ -387,7 +389,8 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
         }
         uv.u += uv.du;
       }
-      texel = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+      texel = _mm_setr_epi32(static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2]),
+                             static_cast<int>(t[3]));
     }
     __m128i a = _mm_srli_epi32(texel, 24);
     if constexpr (kModAlpha) a = Div255Epu16(_mm_mullo_epi16(a, da));

@@ -24,6 +24,15 @@ std::shared_ptr<Surface> Surface::Create(int width, int height, Format format) {
   return std::shared_ptr<Surface>(new Surface(width, height, format));
 }
 
+float* Surface::Depth() {
+  if (depth_.empty()) return nullptr;
+  if (depthPending_) {
+    std::fill(depth_.begin(), depth_.end(), depthUniformValue_);
+    depthPending_ = false;
+  }
+  return depth_.data();
+}
+
 void Surface::FillDepth(float z, int x0, int y0, int x1, int y1) {
   if (depth_.empty()) return;
   x0 = std::clamp(x0, 0, width_);
@@ -31,6 +40,14 @@ void Surface::FillDepth(float z, int x0, int y0, int x1, int y1) {
   y0 = std::clamp(y0, 0, height_);
   y1 = std::clamp(y1, 0, height_);
   if (x0 >= x1 || y0 >= y1) return;
+  if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+    // Most frames clear the whole buffer and never look at it again.
+    depthUniform_ = true;
+    depthUniformValue_ = z;
+    depthPending_ = true;
+    return;
+  }
+  Depth();  // a partial fill needs the earlier values in place
   for (int y = y0; y < y1; ++y) {
     float* row = depth_.data() + static_cast<std::size_t>(y) * width_;
     std::fill(row + x0, row + x1, z);

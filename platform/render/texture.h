@@ -28,8 +28,9 @@ class Surface {
 
   std::uint32_t* Pixels() { return pixels_.data(); }
   const std::uint32_t* Pixels() const { return pixels_.data(); }
-  float* Depth() { return depth_.data(); }
-  const float* Depth() const { return depth_.data(); }
+  // Depth values for reading and writing (null on a colour surface). A
+  // whole-surface fill is written out only when values are first needed.
+  float* Depth();
 
   // Depth surfaces remember when every value is the same (after a clear and
   // before any write), which lets draws that cannot fail the test skip it.
@@ -47,6 +48,7 @@ class Surface {
   std::vector<float> depth_;
   bool depthUniform_ = true;
   float depthUniformValue_ = 1.0f;
+  bool depthPending_ = false;  // depth_ still holds older values than the uniform fill
 };
 
 struct LockedRect {
