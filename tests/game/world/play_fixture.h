@@ -1,0 +1,92 @@
+#pragma once
+// A game started headless on the generated demo data, straight into a stage,
+// with helpers to step the stage state machine and read the run log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/framework/framework.h"
+#include "game/app/scene_id.h"
+#include "game/objects/player.h"
+#include "game/stage/stage_map.h"
+#include "game/world/stage_state.h"
+#include "game/world/world.h"
+#include "tests/support/demo_data.h"
+#include "tests/support/harness.h"
+
+namespace play_test {
+
+// DirectInput codes the tests press.
+inline constexpr int kEscape = 1;
+inline constexpr int kEnter = 28;
+inline constexpr int kLeftAlt = 56;
+inline constexpr int kRightAlt = 184;
+inline constexpr int kKeyZ = 44;  // button 0
+inline constexpr int kKeyA = 30;  // button 2
+inline constexpr int kRight = 205;
+inline constexpr int kLeft = 203;
+
+class PlayFixture : public ::testing::Test {
+ protected:
+  void TearDown() override { h_.Stop(); }
+
+  // Starts in `stage` (through the intro for 0-7) on the demo data, with a
+  // run log kept for the sounds and music.
+  void StartAt(int stage, const std::string& dataFolder = demo_data::Folder()) {
+    ASSERT_FALSE(dataFolder.empty());
+    log_ = demo_data::MakeTempFolder() + "/run.log";
+    harness::StartOptions options;
+    options.logPath = log_;
+    options.dataDir = dataFolder;
+    options.programDir = dataFolder;
+    options.stage = stage;
+    options.joysticks = joysticks_;
+    ASSERT_TRUE(h_.Start(options));
+  }
+
+  // Starts in a castle stage (straight into the stage screen) and runs until
+  // the stage screen updates.
+  void StartInStage(int stage = 8) {
+    StartAt(stage);
+    ASSERT_TRUE(StepUntil([] { return g_World.stageStateTimer > 0 || g_World.stageState != StageState::Entry; }, 60));
+  }
+
+  // Steps until `done` holds (checked after each frame); false if it did not
+  // within `limit` frames.
+  bool StepUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (!h_.Step()) return false;
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // Runs the drop-in until the player stands in Play.
+  void ReachPlay() { ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 400)); }
+
+  // Lines of the run log so far.
+  std::vector<std::string> LogLines() const {
+    std::ifstream in(log_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  int CountLog(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : LogLines()) n += l.find(line) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  CPlayer& Player() { return *g_World.player; }
+  CStageMap& Map() { return *g_World.stageMap; }
+
+  harness::Harness h_;
+  std::string log_;
+  int joysticks_ = 0;
+};
+
+}  // namespace play_test
