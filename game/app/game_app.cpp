@@ -1,5 +1,6 @@
 #include "game/app/game_app.h"
 
+#include "engine/graphics/dx_draw.h"
 #include "game/app/scene_id.h"
 #include "game/app/stage_intro_scene.h"
 #include "game/app/stage_scene.h"
@@ -10,6 +11,8 @@
 
 bool CGameApp::Init() {
   g_World.SetRenderStates();
+  // Any later device reset puts the 2D states back the same way.
+  g_DXDraw.SetStateRestorer([] { g_World.SetRenderStates(); });
   const bool loaded = g_World.Load();
   ApplyStartPoint();
   return loaded;
