@@ -28,7 +28,9 @@ TEST_F(GraphicsTest, TexturesTakePowerOfTwoSizesWithTheImageAtTheTopLeft) {
     EXPECT_EQ(w, c.texW) << c.w;
     EXPECT_EQ(hh, c.texH) << c.w;
     EXPECT_EQ(LevelPixel(h, 0, c.w - 1, c.h - 1), 0xFF112233u);
-    if (c.texW > c.w) EXPECT_EQ(LevelPixel(h, 0, c.w, 0), 0u);
+    if (c.texW > c.w) {
+      EXPECT_EQ(LevelPixel(h, 0, c.w, 0), 0u);
+    }
   }
 }
 
