@@ -36,13 +36,16 @@ class PlayFixture : public ::testing::Test {
 
   // Starts in `stage` (through the intro for 0-7) on the demo data, with a
   // run log kept for the sounds and music.
-  void StartAt(int stage, const std::string& dataFolder = demo_data::Folder()) {
+  // `dataFolder` is the start folder (main pack, music pack) and
+  // `programFolder` the game's own (loose data); both default to the demo set.
+  void StartAt(int stage, const std::string& dataFolder = demo_data::Folder(), std::string programFolder = "") {
     ASSERT_FALSE(dataFolder.empty());
+    if (programFolder.empty()) programFolder = dataFolder;
     log_ = demo_data::MakeTempFolder() + "/run.log";
     harness::StartOptions options;
     options.logPath = log_;
     options.dataDir = dataFolder;
-    options.programDir = dataFolder;
+    options.programDir = programFolder;
     options.stage = stage;
     options.joysticks = joysticks_;
     ASSERT_TRUE(h_.Start(options));
