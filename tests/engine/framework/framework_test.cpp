@@ -227,20 +227,18 @@ TEST(Framework, FrameLoopIsPacedByTheTimerAt16MsPerFrame) {
   EXPECT_LT(elapsed, std::chrono::milliseconds(65 * 16 * 3));
 }
 
-TEST(FrameTimer, PacesAtOneTickPer16MsWithoutBursts) {
+TEST(FrameTimer, ASlowFrameLeavesOneTickPendingAndNoBurst) {
   CFrameTimer timer;
   WaiterEvent ev = timer.AddWaiter();
   EXPECT_EQ(timer.Period(), 16u);
-  timer.Wait(ev);  // align to a tick
-  plat::SleepMs(45);  // a slow frame: several ticks pass, one stays pending
-  auto start = std::chrono::steady_clock::now();
-  timer.Wait(ev);
-  const auto pending = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(pending, std::chrono::milliseconds(8));
-  start = std::chrono::steady_clock::now();
-  timer.Wait(ev);
-  const auto next = std::chrono::steady_clock::now() - start;
-  EXPECT_GT(next, std::chrono::milliseconds(2));
+  timer.Wait(ev);     // align to a tick
+  plat::SleepMs(100);  // a slow frame: several ticks pass
+  EXPECT_TRUE(ev->IsSet());
+  // Only one of those ticks is pending: three more waits need at least two
+  // fresh ticks. (Only a lower bound: a loaded machine may be slower.)
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) timer.Wait(ev);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * 16 - 4));
 }
 
 TEST(FrameTimer, UnregisteredEventReturnsAtOnceAndRemovalReleasesAWaiter) {
