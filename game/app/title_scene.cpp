@@ -143,8 +143,10 @@ int CTitleScene::UpdateFigure() {
   if (figure->animation == PlayerAnim::TitleTakeOff) {
     if (figure->AnimateOnce()) figure->SetAnimation(PlayerAnim::Depart);
   } else if (figure->animation == PlayerAnim::Depart) {
-    if (figure->AnimateOnce()) {
-      // Flies off, faster every frame.
+    // The departure reports its end once; from then on (vy already moving)
+    // the figure flies off, faster every frame.
+    const bool ended = figure->AnimateOnce() || figure->vy != 0.0f;
+    if (ended) {
       if (figure->vy == 0.0f) g_World.PlaySE(kSoundTakeOff);
       figure->vy -= 16.0f;
     }

@@ -147,8 +147,22 @@ TEST(TitleScene, StartTakesOffIgnoresInputAndLeadsToStageSelect) {
   f.h.PressKey(kDown);
   f.h.Step();
   EXPECT_EQ(t->menuRow, 0);  // no moving while the figure takes off
-  ASSERT_TRUE(f.StepUntil([&] { return g_Framework.NextScene() == SceneId::StageSelect; }, 100));
-  EXPECT_LT(figure.y, -100.0f);
+  // Five frames of taking off, five of leaving, then up at -16, -32, -48 ...
+  // pixels a frame: y 364, 332, 284, 220, 140, 44, -68, -196.
+  f.h.Step(8);
+  EXPECT_EQ(figure.animation, PlayerAnim::Depart);
+  EXPECT_FLOAT_EQ(figure.y, 380.0f);
+  f.h.Step();
+  EXPECT_FLOAT_EQ(figure.y, 364.0f);
+  EXPECT_EQ(f.Count("se 10"), 1);
+  f.h.Step();
+  EXPECT_FLOAT_EQ(figure.y, 332.0f);
+  f.h.Step(5);
+  EXPECT_FLOAT_EQ(figure.y, -68.0f);
+  EXPECT_EQ(g_Framework.NextScene(), SceneId::Title);
+  f.h.Step();
+  EXPECT_FLOAT_EQ(figure.y, -196.0f);
+  EXPECT_EQ(g_Framework.NextScene(), SceneId::StageSelect);
   EXPECT_EQ(f.Count("se 10"), 1);
   ASSERT_TRUE(f.StepUntil([&] { return f.h.SceneId() == SceneId::StageSelect; }, 60));
   EXPECT_EQ(figure.animation, PlayerAnim::Stand);  // the title's end puts the figure down
