@@ -230,6 +230,27 @@ TEST_F(SpawnTest, PlacedEnemiesComeAliveOnceAsTheirColumnOrScreenComesIntoView) 
   EXPECT_EQ(CountId(kScreenEnemy), 1);
 }
 
+TEST_F(SpawnTest, RowsSpawnAsTheViewMovesUpInsideAnArea) {
+  // Join (2, 0) to area 0 so the view can rise into it.
+  Map().stageData.ScreenAt(2, 0)->area = 0;
+  StageScreen* above = Map().stageData.ScreenAt(2, 0);
+  above->enemyEntry[TileIndex(5, 3)] = 3;
+  above->enemySet[TileIndex(5, 3)] = 0;
+  PlaceAt(1200.0f, kFloorY, 2, 1);
+  Map().ResetSpawns();
+  const std::int32_t id = ((32 + 5) << 16) | 3;
+  // Row 3 enters when the camera tile row becomes 3 (view y below 128,
+  // focus below 448).
+  for (float py = 912.0f; py >= 448.0f; py -= 8.0f) Map().UpdateCamera(1200.0f, py, false);
+  EXPECT_EQ(Map().cameraTileY, 4);
+  EXPECT_EQ(CountId(id), 0);
+  Map().UpdateCamera(1200.0f, 440.0f, false);
+  EXPECT_EQ(Map().cameraTileY, 3);
+  EXPECT_EQ(CountId(id), 1);
+  EXPECT_EQ(Map().currentScreenY, 0);  // same area: no force needed
+  EXPECT_EQ(Map().scrollY, Map().viewY);
+}
+
 TEST_F(SpawnTest, AGoneEnemyReturnsOnlyAfterTheCameraWasFarAway) {
   WalkTo(112.0f, 576.0f);
   ASSERT_EQ(CountId(kColumnEnemy), 1);
