@@ -5,7 +5,9 @@
 // state. This file declares it whole; its jobs live in separate files:
 // world.cpp (construction), world_load.cpp (loading and release),
 // world_stage.cpp (stage start and object clearing), world_config.cpp
-// ("config.dat").
+// ("config.dat"), world_input.cpp (merged input), world_update.cpp (the stage
+// states), world_draw.cpp (drawing and the shake), world_services.cpp (what
+// play objects call).
 #include <cstdint>
 #include <memory>
 #include <string>
