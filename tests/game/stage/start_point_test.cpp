@@ -5,6 +5,8 @@
 
 #include "game/app/scene_id.h"
 #include "game/app/start_point.h"
+#include "tests/support/demo_data.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -37,6 +39,34 @@ TEST(StartPoint, TheEnvironmentChoosesTheFirstScreenOrIsRefused) {
   }
   ::unsetenv("TALVENIK_STAGE");
   SetStartStage(kNoStartStage);
+}
+
+// The scripted-run mode on the demo data reaches play through the intro.
+TEST(StartPoint, AScriptedRunStartsInTheChosenStage) {
+  const std::string dir = harness::MakeTempDir("talvenik-stage-");
+  ASSERT_FALSE(dir.empty());
+  const std::string game = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+  const auto result = harness::RunProcess(game, {},
+                                          {{"TALVENIK_HEADLESS", "1"},
+                                           {"TALVENIK_STAGE", "4"},
+                                           {"TALVENIK_FRAMES", "420"},
+                                           {"TALVENIK_LOG", dir + "/run.log"}},
+                                          demo_data::Folder());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::string log = harness::ReadTextFile(dir + "/run.log");
+  const auto intro = log.find("scene 2"), eye = log.find("bgm play data/bgm/eye.ogg");
+  const auto music = log.find("bgm play data/bgm/stage04.ogg"), play = log.find("scene 3");
+  ASSERT_NE(intro, std::string::npos) << log;
+  ASSERT_NE(eye, std::string::npos) << log;
+  ASSERT_NE(music, std::string::npos) << log;
+  ASSERT_NE(play, std::string::npos) << log;
+  EXPECT_LT(intro, eye);
+  EXPECT_LT(eye, music);
+  EXPECT_EQ(log.find("scene 0"), std::string::npos) << log;
+
+  const auto refused = harness::RunProcess(game, {}, {{"TALVENIK_HEADLESS", "1"}, {"TALVENIK_STAGE", "99"}});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.output.find("TALVENIK_STAGE"), std::string::npos) << refused.output;
 }
 
 }  // namespace
