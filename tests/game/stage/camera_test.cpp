@@ -160,6 +160,22 @@ TEST_F(CameraTest, ScrollingDownThroughTheWorldEndsInRowOne) {
   EXPECT_EQ(RowInScreen(Middle()), 1);
 }
 
+TEST_F(CameraTest, ARefillStartedWithAScrollRunsFirstAndTheScrollFollows) {
+  PlaceAt(1520.0f, kFloorY, 2, 1);
+  Player().x = 1550.0f;  // already past the border into area 2
+  Player().hp[Player().character] = 20;
+  Player().pendingHp = 2;
+  ASSERT_TRUE(h_.Step());
+  EXPECT_EQ(g_World.stageState, StageState::RefillHealth);
+  EXPECT_EQ(Map().currentScreenX, 3);
+  ASSERT_TRUE(StepUntil([] { return g_World.stageState != StageState::RefillHealth; }, 60));
+  EXPECT_EQ(g_World.stageState, StageState::Play);
+  ASSERT_TRUE(h_.Step());
+  EXPECT_EQ(g_World.stageState, StageState::ScrollRight);
+  ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 100));
+  EXPECT_EQ(Map().scrollX, 1536.0f);
+}
+
 TEST_F(CameraTest, AScrollRightLeftAFractionShortStillEnds) {
   // The camera has already settled on the new screen, but the player's left
   // edge is a hair short of column 1: the rest is walked at once.
