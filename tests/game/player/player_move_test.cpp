@@ -209,6 +209,61 @@ TEST(PlayerMove, ALadderIsGrabbedInTheAirOnlyAfterFiveFramesOfTheJump) {
   EXPECT_FLOAT_EQ(p.vy, 0.5f);  // and falling
 }
 
+TEST(PlayerMove, AHeadBumpStopsTheJumpAndAGrazedCornerNudgesPast) {
+  PlayerFixture f;
+  ASSERT_TRUE(f.started);
+  CPlayer& p = f.Player();
+  // Under the block platform of the ice screen (x 704-863, y 800-831).
+  f.Place(784.0f, kFloorY, 1, 1);
+  f.h.HoldKey(kJump);
+  float highest = p.y;
+  for (int i = 0; i < 30; ++i) {
+    f.Frames();
+    highest = std::min(highest, p.y);
+  }
+  // The head stops at the block's underside (y 862), and gravity already
+  // acts in the frame of the bump.
+  EXPECT_FLOAT_EQ(highest, 832.0f + 30.0f + 0.5f);
+  EXPECT_FLOAT_EQ(p.x, 784.0f);
+  f.h.ReleaseKey(kJump);
+
+  // The left edge 3 pixels under the block's right end slides past it.
+  f.Frames(40);
+  f.Place(871.0f, kFloorY, 1, 1);
+  f.h.HoldKey(kJump);
+  highest = p.y;
+  for (int i = 0; i < 30; ++i) {
+    f.Frames();
+    highest = std::min(highest, p.y);
+  }
+  EXPECT_FLOAT_EQ(p.x, 874.0f);  // left edge at 864, just clear of the block
+  EXPECT_FLOAT_EQ(highest, kFloorY - 105.0f);
+}
+
+TEST(PlayerMove, ASolidEnemyStopsTheWalkAndCanBeStoodOn) {
+  PlayerFixture f;
+  ASSERT_TRUE(f.started);
+  CPlayer& p = f.Player();
+  f.Place(340.0f, kFloorY, 0, 1);
+  g_World.enemyList->Spawn(0, 6, -1, 400.0f, kFloorY, -1, nullptr);  // bank 0 pattern 6 is solid
+  ASSERT_EQ(g_World.enemyList->Count(), 1u);
+  CEnemy* block = g_World.enemyList->objects.front();
+  f.h.HoldKey(kRight);
+  f.Frames(40);
+  EXPECT_FLOAT_EQ(p.vx, 0.0f);
+  EXPECT_LT(p.x + 10.0f, 388.0f);  // the enemy's left edge
+  EXPECT_GT(p.x + 10.0f, 385.0f);
+
+  // Dropping onto it: the player lands on its top and marks it stood on.
+  f.h.ReleaseAllInput();
+  p.x = 400.0f;
+  p.y = 850.0f;
+  p.SetAnimation(PlayerAnim::Air);
+  for (int i = 0; i < 60 && p.animation != PlayerAnim::Stand; ++i) f.Frames();
+  EXPECT_FLOAT_EQ(p.y, kFloorY - static_cast<float>(block->height));
+  EXPECT_EQ(block->stoodOn, 1);
+}
+
 TEST(PlayerMove, OnIceAFullSpeedSlideSlowsByTheIceFrictionUntilItStops) {
   PlayerFixture f;
   ASSERT_TRUE(f.started);
