@@ -166,8 +166,9 @@ std::string SelectPath(int n) {
   return name;
 }
 
-constexpr const char* kStageNames[9] = {"GREEN PASS", "ICE CAVERN", "SKY TOWER", "IRON WORKS", "DEEP MINE",
-                                        "STORM COAST", "CLOCK HALL", "SAND GATE", "CASTLE"};
+// The same names as the stage intro's titles.
+constexpr const char* kStageNames[9] = {"EMBER FORGE", "TIDE CAVERN", "GALE TOWER",  "FROST HALL", "IRON MINE",
+                                        "SAND TEMPLE", "VOLT PLANT",  "SHADE WOODS", "CASTLE"};
 
 // Image 0: the background behind the grid.
 Canvas SelectBackground() {
@@ -194,9 +195,9 @@ Canvas SelectFrames() {
 // the locked castle in (1, 1) and the open castle in (3, 0).
 Canvas SelectIcons() {
   Canvas c(256, 256);
-  const std::uint32_t colours[9] = {Rgb(80, 170, 80),  Rgb(150, 210, 240), Rgb(120, 160, 230),
-                                    Rgb(170, 120, 90), Rgb(0, 0, 0),       Rgb(90, 90, 150),
-                                    Rgb(200, 80, 80),  Rgb(200, 170, 90),  Rgb(230, 200, 80)};
+  // One colour per stage, after its name.
+  const std::uint32_t colours[8] = {Rgb(220, 110, 50),  Rgb(60, 120, 200),  Rgb(150, 200, 240), Rgb(210, 235, 250),
+                                    Rgb(130, 130, 140), Rgb(220, 190, 110), Rgb(150, 110, 220), Rgb(60, 120, 70)};
   for (int r = 0; r < 3; ++r) {
     for (int col = 0; col < 3; ++col) {
       const int x = col * 64, y = r * 64;
@@ -209,7 +210,7 @@ Canvas SelectIcons() {
       }
       int stage = 3 * r + col;
       if (stage > 4) --stage;
-      c.FillRect(x + 4, y + 4, 56, 56, colours[r * 3 + col]);
+      c.FillRect(x + 4, y + 4, 56, 56, colours[stage]);
       c.Outline(x + 4, y + 4, 56, 56, kInk, 2);
       char text[4];
       std::snprintf(text, sizeof text, "%d", stage + 1);

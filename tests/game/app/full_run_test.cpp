@@ -99,7 +99,7 @@ TEST(FullRun, FromTheTitleThroughStageSelectIntoPlayAndBackByEsc) {
   // Frame 160: stage select choosing, the grid in place.
   const auto select = ReadDump(dir + "/frame160.bmp");
   ASSERT_FALSE(select.empty());
-  EXPECT_GT(CountColour(select, 0x50AA50), 2000);  // the first stage's green icon
+  EXPECT_GT(CountColour(select, 0xDC6E32), 2000);  // the first stage's icon
   // Frame 172: the launch flash, white all over.
   const auto flash = ReadDump(dir + "/frame172.bmp");
   ASSERT_FALSE(flash.empty());
