@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/files/archive_format.h"
+#include "platform/ascii_case.h"
 #include "platform/file_lookup.h"
 
 namespace {
@@ -27,16 +28,6 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
   p[1] = static_cast<std::uint8_t>(v >> 8);
   p[2] = static_cast<std::uint8_t>(v >> 16);
   p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-// Entry names compare case-insensitively for ASCII letters only; every other
-// byte (a '/' against a '\', Shift-JIS lead bytes) must match exactly.
-std::string FoldAscii(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
 }
 
 void SetError(std::string* error, const std::string& text) {
@@ -158,12 +149,16 @@ bool CArchive::Open(const char* packPath) {
 void CArchive::IndexNames() {
   firstByName_.clear();
   firstByName_.reserve(directory_.size());
-  for (std::size_t i = 0; i < directory_.size(); ++i) firstByName_.try_emplace(FoldAscii(directory_[i].name), i);
+  // Entry names compare case-insensitively for ASCII letters only; every other
+  // byte (a '/' against a '\', Shift-JIS lead bytes) must match exactly.
+  for (std::size_t i = 0; i < directory_.size(); ++i) {
+    firstByName_.try_emplace(plat::FoldAsciiCase(directory_[i].name), i);
+  }
 }
 
 bool CArchive::Find(const char* name) {
   if (!name || !file_.IsOpen()) return false;
-  const auto found = firstByName_.find(FoldAscii(name));
+  const auto found = firstByName_.find(plat::FoldAsciiCase(name));
   if (found == firstByName_.end()) return false;
   const ArchiveEntry& entry = directory_[found->second];
   currentOffset_ = entry.offset;

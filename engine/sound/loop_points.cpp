@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 std::uint32_t U32At(const std::uint8_t* p) {
@@ -13,8 +15,6 @@ bool Matches(std::span<const std::uint8_t> bytes, std::size_t at, const char* ta
   const std::size_t n = std::strlen(tag);
   return at + n <= bytes.size() && std::memcmp(bytes.data() + at, tag, n) == 0;
 }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -37,9 +37,7 @@ LoopCommentResult ParseLoopComment(std::string_view comment, double& start, doub
   static constexpr char kPrefix[] = "comment=region";
   constexpr std::size_t kPrefixLength = sizeof kPrefix - 1;
   if (comment.size() < kPrefixLength) return LoopCommentResult::NotRegion;
-  for (std::size_t i = 0; i < kPrefixLength; ++i) {
-    if (Lower(comment[i]) != kPrefix[i]) return LoopCommentResult::NotRegion;
-  }
+  if (!plat::EqualIgnoringAsciiCase(comment.substr(0, kPrefixLength), kPrefix)) return LoopCommentResult::NotRegion;
   static constexpr double kWeights[9] = {36000.0, 3600.0, 600.0, 60.0, 10.0, 1.0, 0.1, 0.01, 0.001};
   double times[2] = {0.0, 0.0};
   int digits = 0;

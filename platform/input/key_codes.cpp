@@ -3,7 +3,8 @@
 #include <SDL_scancode.h>
 
 #include <array>
-#include <cctype>
+
+#include "platform/ascii_case.h"
 
 namespace plat::dik {
 namespace {
@@ -130,16 +131,6 @@ constexpr NameEntry kNames[] = {
     {237, "MediaSelect"},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uint8_t FromSdlScancode(int scancode) {
@@ -156,7 +147,7 @@ const char* KeyName(std::uint8_t code) {
 
 std::optional<std::uint8_t> KeyFromName(std::string_view name) {
   for (const NameEntry& e : kNames) {
-    if (EqualsIgnoringCase(name, e.name)) return e.code;
+    if (EqualIgnoringAsciiCase(name, e.name)) return e.code;
   }
   return std::nullopt;
 }

@@ -1,19 +1,9 @@
 #include "tools/mkdata/content.h"
 
+#include "platform/ascii_case.h"
+
 namespace mkdata {
 namespace {
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool EditionsOverlap(Edition a, Edition b) { return a == Edition::Both || b == Edition::Both || a == b; }
 
@@ -47,7 +37,7 @@ bool ContentSet::Add(std::string path, std::vector<std::uint8_t> bytes, Pack pac
     return false;
   }
   for (const ContentFile& file : files_) {
-    if (EqualIgnoringAsciiCase(file.path, path) && EditionsOverlap(file.edition, edition)) {
+    if (plat::EqualIgnoringAsciiCase(file.path, path) && EditionsOverlap(file.edition, edition)) {
       errors_.push_back("added twice: " + path);
       return false;
     }
@@ -58,7 +48,7 @@ bool ContentSet::Add(std::string path, std::vector<std::uint8_t> bytes, Pack pac
 
 const ContentFile* ContentSet::Find(std::string_view path, Edition edition) const {
   for (const ContentFile& file : files_) {
-    if (EqualIgnoringAsciiCase(file.path, path) && EditionsOverlap(file.edition, edition)) return &file;
+    if (plat::EqualIgnoringAsciiCase(file.path, path) && EditionsOverlap(file.edition, edition)) return &file;
   }
   return nullptr;
 }
