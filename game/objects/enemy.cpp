@@ -18,6 +18,8 @@ CEnemy::CEnemy(const Pattern* p, std::int32_t id, float atX, float atY, std::int
   }
 }
 
+CEnemy::~CEnemy() = default;
+
 void CEnemy::Update() {}
 
 void CEnemy::Move() {}
