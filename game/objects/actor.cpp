@@ -1,5 +1,7 @@
 #include "game/objects/actor.h"
 
+#include <cmath>
+
 #include "game/world/pattern.h"
 
 AnimFrame* CActor::FrameAt(std::int32_t i) const {
@@ -65,4 +67,9 @@ void CActor::GetHitRect(std::int32_t out[4], const std::int32_t box[4]) const {
 
 bool CActor::RectsOverlap(const std::int32_t a[4], const std::int32_t b[4]) {
   return !(a[0] > b[2] || b[0] > a[2] || a[1] > b[3] || b[1] > a[3]);
+}
+
+void CActor::FaceVelocity() {
+  // Degrees with pi written as 3.1415927: a velocity straight left gives exactly 180.
+  angle = static_cast<float>(std::atan2(static_cast<double>(vy), static_cast<double>(vx))) * 180.0f / 3.1415927f;
 }

@@ -24,6 +24,9 @@ class CActor {
     pattern = p;
     return this;
   }
+  // Turns the sprite to the velocity: angle := atan2(vy, vx) in degrees
+  // (-180 to 180, 90 pointing down the screen).
+  void FaceVelocity();
   // Places a pattern box (left, top, right, bottom relative to the bottom
   // centre, facing right) at the actor, mirrored when it faces left.
   void GetHitRect(std::int32_t out[4], const std::int32_t box[4]) const;
