@@ -23,7 +23,16 @@ struct PatternFrameEntry {
   bool operator==(const PatternFrameEntry&) const = default;
 };
 
-struct PatternFile {
+// One animation record as stored: the frames of one animation in play order.
+// A later record for the same animation replaces the earlier one.
+struct PatternAnimationRecord {
+  std::uint32_t animation = 0;
+  std::vector<PatternFrameEntry> frames;
+};
+
+// Everything in a pattern file but its animations. The data generator writes
+// files from these same types, so the writer and this reader cannot drift.
+struct PatternProperties {
   std::int16_t attack = 0;
   std::int16_t hitPoints = 0;
   std::array<std::int16_t, 9> damagePercent{};
@@ -32,10 +41,13 @@ struct PatternFile {
   std::int16_t kind = 0;
   std::array<std::int32_t, 4> bodyBox{};
   std::array<std::int32_t, 4> attackBox{};
+  std::uint32_t flags = 0;
+};
+
+struct PatternFile : PatternProperties {
   // Animation n, its frames in play order (after later records replaced
   // earlier ones for the same animation).
   std::vector<std::vector<PatternFrameEntry>> sequences;
-  std::uint32_t flags = 0;
 };
 
 // Limits far above anything the game's data uses, so a corrupt count cannot

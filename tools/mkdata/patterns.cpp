@@ -49,8 +49,8 @@ std::vector<std::uint8_t> EncodePattern(const PatternSpec& p) {
   return out;
 }
 
-FrameSpec CellFrame(int cell, std::int16_t duration, std::int16_t additive) {
-  FrameSpec f;
+PatternFrameEntry CellFrame(int cell, std::int16_t duration, std::int16_t additive) {
+  PatternFrameEntry f;
   const int left = (cell % 8) * 32;
   const int top = (cell / 8) * 32;
   f.left = left;
@@ -156,7 +156,7 @@ void AddPlayerBank(ContentSet& set) {
       p.animationCount = kPlayerAnimations;
       for (int a = 0; a < kPlayerAnimations; ++a) {
         const int cell = character * 24 + a;
-        AnimationRecordSpec record{static_cast<std::uint32_t>(a), {}};
+        PatternAnimationRecord record{static_cast<std::uint32_t>(a), {}};
         if (a == 3 || a == 10) {
           // In the air long enough for a ladder grab, which waits 6 frames.
           record.frames = {CellFrame(cell, 8), CellFrame(cell, 8)};

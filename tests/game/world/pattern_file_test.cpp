@@ -8,8 +8,8 @@
 
 namespace {
 
-mkdata::FrameSpec Frame(std::int16_t image, std::int16_t duration, std::int32_t left = 0) {
-  mkdata::FrameSpec f;
+PatternFrameEntry Frame(std::int16_t image, std::int16_t duration, std::int32_t left = 0) {
+  PatternFrameEntry f;
   f.image = image;
   f.anchorX = static_cast<std::int16_t>(left + 16);
   f.anchorY = 31;

@@ -28,7 +28,7 @@ mkdata::PatternSpec OneFrame(std::int16_t image) {
   mkdata::PatternSpec p;
   p.kind = 7;
   p.animationCount = 1;
-  mkdata::FrameSpec f;
+  PatternFrameEntry f;
   f.image = image;
   f.left = 10;
   f.top = 20;
