@@ -8,6 +8,8 @@ void CHud::Release() {}
 
 void CHud::HideBossGauge() { bossGaugeVisible = false; }
 
+void CHud::AttachBossGauge(std::int16_t* health) { gaugeHealth = health; }
+
 void CHud::Draw() {}
 
 void CHud::DrawMenu() {}
