@@ -82,6 +82,8 @@ class CPlayer : public CActor {
   void CheckDamage(CEnemyList* enemies, CEnemyBulletList* bullets);
   void CollectDropItems(CDropItemList* items);
   void TouchEventObjects(CEventObjectList* objects);
+  // Puts stock item 1-3 into the first empty slot (the stock pickups).
+  void AddStockItem(std::int8_t kind);
   // One frame of the pause menu (the world's Menu state).
   void UpdateMenu();
 

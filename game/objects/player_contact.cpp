@@ -10,4 +10,6 @@ void CPlayer::CollectDropItems(CDropItemList* /*items*/) {}
 
 void CPlayer::TouchEventObjects(CEventObjectList* /*objects*/) {}
 
+void CPlayer::AddStockItem(std::int8_t /*kind*/) {}
+
 void CPlayer::UpdateMenu() {}
