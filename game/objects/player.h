@@ -127,5 +127,8 @@ class CPlayer : public CActor {
   // Stand and Walk: true when the player took hold of a ladder.
   bool TryGrabLadder();
   void CentreOnColumn();
+  // Moves at `speed` towards a held direction and faces it; with no direction
+  // held the player stops. False when no direction is held.
+  bool SteerAt(float speed);
   bool JumpPressed() const;
 };

@@ -44,6 +44,19 @@ int Tile(float pixels) { return static_cast<int>(pixels / 32.0f); }
 
 CStageMap& Map() { return *g_World.stageMap; }
 
+// Offers `hit` each enemy whose pattern has one of `flags`, under the enemy
+// list's lock, until it answers true; true when one did.
+template <typename Hit>
+bool AnyEnemyWith(std::uint32_t flags, Hit hit) {
+  CEnemyList* enemies = g_World.enemyList.get();
+  if (!enemies) return false;
+  CLockGuard guard(enemies->lock);
+  for (CEnemy* enemy : enemies->objects) {
+    if (enemy->pattern && (enemy->pattern->flags & flags) && hit(*enemy)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- Reset and forms ---
@@ -185,6 +198,21 @@ void CPlayer::CentreOnColumn() {
   pushX = pushY = 0.0f;
 }
 
+bool CPlayer::SteerAt(float speed) {
+  if (input->horizontal > 0) {
+    vx = speed;
+    direction = 1;
+    return true;
+  }
+  if (input->horizontal < 0) {
+    vx = -speed;
+    direction = -1;
+    return true;
+  }
+  vx = 0.0f;
+  return false;
+}
+
 bool CPlayer::TryGrabLadder() {
   const int probe = static_cast<std::uint8_t>(ProbeLadder());
   if (input->vertical < 0 && probe > 0 && probe != kLadderTopBelow) {
@@ -238,16 +266,7 @@ void CPlayer::StepWalking() {
   const bool left = input->horizontal < 0;
   if (IsOnSlippery()) {
     if (std::fabs(vx) <= kCreepSpeed) {
-      if (right) {
-        vx = s;
-        direction = 1;
-      } else if (left) {
-        vx = -s;
-        direction = -1;
-      } else {
-        vx = 0.0f;
-        SetAnimation(PlayerAnim::Stand);
-      }
+      if (!SteerAt(s)) SetAnimation(PlayerAnim::Stand);
     } else if (right) {
       vx = vx >= s ? s : std::min(vx + kIceAcceleration, s);
       direction = 1;
@@ -262,14 +281,7 @@ void CPlayer::StepWalking() {
       }
       SetAnimation(PlayerAnim::Stand);
     }
-  } else if (right) {
-    vx = s;
-    direction = 1;
-  } else if (left) {
-    vx = -s;
-    direction = -1;
-  } else {
-    vx = 0.0f;
+  } else if (!SteerAt(s)) {
     SetAnimation(PlayerAnim::Stand);
   }
   BlockHorizontal();
@@ -294,15 +306,7 @@ void CPlayer::StepAir() {
       return;
     }
   }
-  if (input->horizontal > 0) {
-    vx = kWalkSpeed;
-    direction = 1;
-  } else if (input->horizontal < 0) {
-    vx = -kWalkSpeed;
-    direction = -1;
-  } else {
-    vx = 0.0f;
-  }
+  SteerAt(kWalkSpeed);
   BlockHorizontal();
   BlockCeiling();
   if (Land() != 0) {
@@ -385,19 +389,16 @@ bool CPlayer::BlockHorizontal() {
   strip[1] = static_cast<std::int32_t>(y - static_cast<float>(height));
   strip[3] = static_cast<std::int32_t>(y);
 
-  if (CEnemyList* enemies = g_World.enemyList.get()) {
-    CLockGuard guard(enemies->lock);
-    for (CEnemy* enemy : enemies->objects) {
-      if (!enemy->pattern || !(enemy->pattern->flags & kPatternSolid)) continue;
-      const float eh = static_cast<float>(enemy->width / 2);
-      const std::int32_t box[4] = {static_cast<std::int32_t>(enemy->x - eh),
-                                   static_cast<std::int32_t>(enemy->y - static_cast<float>(enemy->height) + 1.0f),
-                                   static_cast<std::int32_t>(enemy->x + eh), static_cast<std::int32_t>(enemy->y)};
-      if (RectsOverlap(strip, box)) {
-        vx = pushX = 0.0f;
-        return true;
-      }
-    }
+  const bool enemyInTheWay = AnyEnemyWith(kPatternSolid, [&](const CEnemy& enemy) {
+    const float eh = static_cast<float>(enemy.width / 2);
+    const std::int32_t box[4] = {static_cast<std::int32_t>(enemy.x - eh),
+                                 static_cast<std::int32_t>(enemy.y - static_cast<float>(enemy.height) + 1.0f),
+                                 static_cast<std::int32_t>(enemy.x + eh), static_cast<std::int32_t>(enemy.y)};
+    return RectsOverlap(strip, box);
+  });
+  if (enemyInTheWay) {
+    vx = pushX = 0.0f;
+    return true;
   }
 
   if (!g_World.stageMap) return false;
@@ -420,24 +421,20 @@ bool CPlayer::BlockCeiling() {
   const float h = static_cast<float>(height);
   const std::int32_t head[4] = {static_cast<std::int32_t>(x - halfWidth), static_cast<std::int32_t>(y - h + vy),
                                 static_cast<std::int32_t>(x + halfWidth), static_cast<std::int32_t>(y - h)};
-  if (CEnemyList* enemies = g_World.enemyList.get()) {
-    CLockGuard guard(enemies->lock);
-    for (CEnemy* enemy : enemies->objects) {
-      if (!enemy->pattern || !(enemy->pattern->flags & kPatternSolid)) continue;
-      // Where the enemy was before this frame's move.
-      const float eh = static_cast<float>(enemy->width / 2);
-      const std::int32_t box[4] = {
-          static_cast<std::int32_t>(enemy->x - eh),
-          static_cast<std::int32_t>(enemy->y - static_cast<float>(enemy->height) - enemy->vy),
-          static_cast<std::int32_t>(enemy->x + eh), static_cast<std::int32_t>(enemy->y - enemy->vy)};
-      if (RectsOverlap(head, box)) {
-        y = enemy->y + h + 1.0f;
-        vy = pushY = 0.0f;
-        enemy->stoodOn = 1;
-        return true;
-      }
-    }
-  }
+  const bool bumpedEnemy = AnyEnemyWith(kPatternSolid, [&](CEnemy& enemy) {
+    // Where the enemy was before this frame's move.
+    const float eh = static_cast<float>(enemy.width / 2);
+    const std::int32_t box[4] = {
+        static_cast<std::int32_t>(enemy.x - eh),
+        static_cast<std::int32_t>(enemy.y - static_cast<float>(enemy.height) - enemy.vy),
+        static_cast<std::int32_t>(enemy.x + eh), static_cast<std::int32_t>(enemy.y - enemy.vy)};
+    if (!RectsOverlap(head, box)) return false;
+    y = enemy.y + h + 1.0f;
+    vy = pushY = 0.0f;
+    enemy.stoodOn = 1;
+    return true;
+  });
+  if (bumpedEnemy) return true;
 
   if (!g_World.stageMap) return false;
   CStageMap& map = Map();
@@ -488,25 +485,21 @@ std::int8_t CPlayer::Land() {
       }
     }
   }
-  if (CEnemyList* enemies = g_World.enemyList.get()) {
-    CLockGuard guard(enemies->lock);
-    for (CEnemy* enemy : enemies->objects) {
-      if (!enemy->pattern || !(enemy->pattern->flags & (kPatternStandOn | kPatternSolid))) continue;
-      const float eh = static_cast<float>(enemy->width / 2);
-      const float top = enemy->y - static_cast<float>(enemy->height) + 1.0f;
-      // A rising enemy's strip reaches down, a falling one's up.
-      const auto t0 = static_cast<std::int32_t>(top);
-      const auto t1 = static_cast<std::int32_t>(top - enemy->vy);
-      const std::int32_t box[4] = {static_cast<std::int32_t>(enemy->x - eh), std::min(t0, t1),
-                                   static_cast<std::int32_t>(enemy->x + eh), std::max(t0, t1)};
-      if (RectsOverlap(feet, box)) {
-        y = enemy->y - static_cast<float>(enemy->height);
-        vy = pushY = 0.0f;
-        enemy->stoodOn = 1;
-        return 1;
-      }
-    }
-  }
+  const bool onEnemy = AnyEnemyWith(kPatternStandOn | kPatternSolid, [&](CEnemy& enemy) {
+    const float eh = static_cast<float>(enemy.width / 2);
+    const float top = enemy.y - static_cast<float>(enemy.height) + 1.0f;
+    // A rising enemy's strip reaches down, a falling one's up.
+    const auto t0 = static_cast<std::int32_t>(top);
+    const auto t1 = static_cast<std::int32_t>(top - enemy.vy);
+    const std::int32_t box[4] = {static_cast<std::int32_t>(enemy.x - eh), std::min(t0, t1),
+                                 static_cast<std::int32_t>(enemy.x + eh), std::max(t0, t1)};
+    if (!RectsOverlap(feet, box)) return false;
+    y = enemy.y - static_cast<float>(enemy.height);
+    vy = pushY = 0.0f;
+    enemy.stoodOn = 1;
+    return true;
+  });
+  if (onEnemy) return 1;
   if (!g_World.stageMap) return 0;
   return LandOnFloor();
 }
