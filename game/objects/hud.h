@@ -36,9 +36,6 @@ class CHud {
   bool FillBossGauge();
   // Hides the gauge and lets go of the boss.
   void HideBossGauge();
-  // A boss's hit points are about to go away: the gauge stops reading them
-  // (its frame stays as it is).
-  void ForgetBossHealth(const std::int16_t* health);
 
   // The status display, every frame of play except in the pause menu.
   void Draw();

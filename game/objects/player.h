@@ -37,6 +37,27 @@ enum : std::int16_t {
 };
 }  // namespace PlayerAnim
 
+// What a stock slot holds.
+namespace StockItem {
+enum : std::uint8_t {
+  Empty = 0,
+  HealOne = 1,        // one character's health to full
+  RefillWeapons = 2,  // every weapon energy to full
+  RefillAll = 3,      // both healths and every energy
+};
+}  // namespace StockItem
+
+// The pause menu's state (CPlayer::menuState).
+namespace PlayerMenuState {
+enum : std::uint8_t {
+  Browse = 0,
+  ChooseHealTarget = 1,
+  Healing = 11,
+  RefillingWeapons = 12,
+  RefillingAll = 13,
+};
+}  // namespace PlayerMenuState
+
 class CPlayer : public CActor {
  public:
   static constexpr int kLiveShotCounters = 20;
@@ -84,8 +105,14 @@ class CPlayer : public CActor {
   void TouchEventObjects(CEventObjectList* objects);
   // Puts stock item 1-3 into the first empty slot (the stock pickups).
   void AddStockItem(std::int8_t kind);
+  // --- player_menu.cpp ---
   // One frame of the pause menu (the world's Menu state).
   void UpdateMenu();
+  // Cursor moves by this frame's presses: both characters allowed, only
+  // character 0, only character 1.
+  void MoveMenuCursor();
+  void MoveMenuCursorFirst();
+  void MoveMenuCursorSecond();
 
   MergedInput* input = nullptr;
   Pattern* patterns = nullptr;

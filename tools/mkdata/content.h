@@ -58,6 +58,7 @@ void AddConfig(ContentSet& set);
 void AddSounds(ContentSet& set);
 void AddMusic(ContentSet& set);
 void AddIntroImages(ContentSet& set);
+void AddHudImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -67,6 +68,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddConfig,
     AddSounds, AddMusic,
     AddIntroImages,
+    AddHudImages,
 };
 
 // Every family's files.
