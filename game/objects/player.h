@@ -99,6 +99,11 @@ class CPlayer : public CActor {
   std::int8_t Land();
   bool IsOnSlippery();
 
+  // --- player_fire.cpp ---
+  // Turns the fire button into the shots of the current character and
+  // weapon; while time stands still it also scatters the time-stop effect.
+  void Fire();
+
   // --- player_contact.cpp: contact damage, pickups, event objects, pause menu ---
   void CheckDamage(CEnemyList* enemies, CEnemyBulletList* bullets);
   void CollectDropItems(CDropItemList* items);

@@ -155,6 +155,7 @@ bool CPlayer::JumpPressed() const { return input && input->buttons[0] == 1; }
 void CPlayer::Update() {
   if (invulnerable > 0) --invulnerable;
   if (g_World.freezeTimer > 0) --g_World.freezeTimer;
+  Fire();
   if (cooldown > 0) --cooldown;
   if (shootPose > 0) --shootPose;
   if (!input) return;

@@ -8,16 +8,7 @@ void CPlayerShotList::Spawn(std::int32_t patternIndex, float x, float y, std::in
   if (patternIndex < 0 || patternIndex >= CSpriteBank::kPatterns) return;
   Pattern* pattern = &g_World.shotBank.patterns[patternIndex];
   if (pattern->IsEmpty()) return;
-  auto shot = std::make_unique<CPlayerShot>();
-  shot->SetPattern(pattern);
-  shot->SetAnimation(0);
-  shot->kind = pattern->kind;
-  shot->width = pattern->width;
-  shot->height = pattern->height;
-  shot->x = x;
-  shot->y = y;
-  shot->direction = direction;
-  shot->angle = angle;
+  auto shot = std::make_unique<CPlayerShot>(pattern, x, y, direction, angle);
   CLockGuard guard(lock);
   Append(std::move(shot));
 }

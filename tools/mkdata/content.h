@@ -58,6 +58,7 @@ void AddConfig(ContentSet& set);
 void AddSounds(ContentSet& set);
 void AddMusic(ContentSet& set);
 void AddIntroImages(ContentSet& set);
+void AddShotPatterns(ContentSet& set);
 void AddHudImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
@@ -68,6 +69,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddConfig,
     AddSounds, AddMusic,
     AddIntroImages,
+    AddShotPatterns,
     AddHudImages,
 };
 
