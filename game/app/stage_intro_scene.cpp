@@ -3,22 +3,16 @@
 #include <cstdio>
 
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/objects/enemy.h"
 #include "game/world/world.h"
 
 namespace {
 
 constexpr std::uint8_t kKeyEscape = 1;
-
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
 
 }  // namespace
 
@@ -90,7 +84,7 @@ int CStageIntroScene::Update() {
 
 void CStageIntroScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   const float scroll = static_cast<float>(frameCounter);
   pictureSprite.Draw(scroll, 0.0f);
   pictureSprite.Draw(scroll - 640.0f, 0.0f);

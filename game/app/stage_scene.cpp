@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
+#include "game/app/screen_basics.h"
 #include "game/world/world.h"
 
 CStageScene::CStageScene() {
@@ -21,9 +21,7 @@ int CStageScene::Update() { return g_World.Update(); }
 
 void CStageScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
+  ClearScreenFrame();
   g_World.Draw();
   g_DXDraw.EndScene();
 }

@@ -1,12 +1,9 @@
 #include "game/app/stage_select_scene.h"
 
-#include <cstdio>
-
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
-#include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
 
@@ -20,12 +17,6 @@ constexpr std::int32_t kLaunchFrames = 55;
 constexpr std::int32_t kUnlockFrames = 60;
 constexpr float kSlideStep = 20.0f;
 
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
-
 // Where a cell's frame is drawn once the grid has slid in.
 float FrameX(int column) { return static_cast<float>(112 * column + 240); }
 float FrameY(int column, int row) { return static_cast<float>(112 * row + 80 - 16 * column); }
@@ -33,11 +24,7 @@ float FrameY(int column, int row) { return static_cast<float>(112 * row + 80 - 1
 }  // namespace
 
 CStageSelectScene::CStageSelectScene() {
-  for (int n = 0; n < kImages; ++n) {
-    char path[32];
-    std::snprintf(path, sizeof path, "data/select/%04d.bmp", n);
-    selectImages[n] = g_TextureManager.Load(path);
-  }
+  LoadNumberedImages("data/select", selectImages);
   backgroundSprite.Set(selectImages[0], 0, 0, 640, 480);
   cursorSprite.Set(selectImages[1], 0, 0, 128, 128);
   frameSprite.Set(selectImages[1], 128, 0, 128, 128);
@@ -76,10 +63,7 @@ CStageSelectScene::CStageSelectScene() {
 }
 
 CStageSelectScene::~CStageSelectScene() {
-  for (auto& image : selectImages) {
-    g_TextureManager.Release(image);
-    image.Reset();
-  }
+  ReleaseImages(selectImages);
 }
 
 std::int32_t CStageSelectScene::StageAt(int column, int row) {
@@ -163,7 +147,7 @@ void CStageSelectScene::Choose() {
 
 void CStageSelectScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   backgroundSprite.Draw(0.0f, 0.0f);
   captionBack.Draw(28.0f, 43.0f);
   captionFront.Draw(35.0f, 30.0f);

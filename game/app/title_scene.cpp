@@ -1,13 +1,10 @@
 #include "game/app/title_scene.h"
 
-#include <cstdio>
-
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
-#include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/util/math_tables.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
 
@@ -20,13 +17,6 @@ constexpr float kFigureX = 450.0f;
 constexpr float kFigureY = 380.0f;
 constexpr float kOpeningSpeed = 0.3f;
 
-// Every screen starts its frame on dark blue.
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
-
 std::uint32_t Grey(std::uint8_t a) {
   return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(a) << 16 |
          static_cast<std::uint32_t>(a) << 8 | a;
@@ -35,11 +25,7 @@ std::uint32_t Grey(std::uint8_t a) {
 }  // namespace
 
 CTitleScene::CTitleScene() {
-  for (int n = 0; n < kImages; ++n) {
-    char path[32];
-    std::snprintf(path, sizeof path, "data/title/%04d.bmp", n);
-    titleImages[n] = g_TextureManager.Load(path);
-  }
+  LoadNumberedImages("data/title", titleImages);
   firstPicture.Set(titleImages[0], 0, 0, 640, 480);
   lowerPanorama.Set(titleImages[1], 0, 0, 640, 960);
   middlePanorama.Set(titleImages[2], 0, 0, 640, 1024);
@@ -61,23 +47,12 @@ CTitleScene::CTitleScene() {
   g_World.showPassword = 0;
   g_World.cameFromItemGet = 0;
 
-  phase = 0;
-  scroll = 0.0f;
-  pageTimer = 0;
-  page = 0;
-  menuRow = 0;
-  textAlpha = 0;
-  fadeAlpha = 0;
-  scrollSpeed = kOpeningSpeed;
-  PlaceFigure();
+  RestartOpening();
 }
 
 CTitleScene::~CTitleScene() {
   if (g_World.player) g_World.player->SetAnimation(PlayerAnim::Stand);
-  for (auto& image : titleImages) {
-    g_TextureManager.Release(image);
-    image.Reset();
-  }
+  ReleaseImages(titleImages);
 }
 
 void CTitleScene::PlaceFigure() {
@@ -101,7 +76,6 @@ void CTitleScene::RestartOpening() {
   menuRow = 0;
   PlaceFigure();
   scrollSpeed = kOpeningSpeed;
-  g_World.StopBGM();
 }
 
 void CTitleScene::PollInput() { g_World.PollInput(); }
@@ -110,6 +84,7 @@ int CTitleScene::Update() {
   PollInput();
   if (g_InputDevices.IsKeyDown(kEscape)) {
     RestartOpening();
+    g_World.StopBGM();
     return SceneId::Title;
   }
 
@@ -163,20 +138,23 @@ int CTitleScene::UpdateFigure() {
 }
 
 void CTitleScene::UpdatePhase() {
-  // A story line shows for 241 frames, fading in and out over 16.
-  auto ordinaryLine = [this] {
-    if (++pageTimer > 240) {
+  // A story line shows for `length` + 1 frames: it fades in over 16, and
+  // after `fadeOutFrom` fades out by `fadeOutStep` a frame.
+  auto storyLine = [this](std::int32_t length, std::int32_t fadeOutFrom, std::int32_t fadeOutStep) {
+    if (++pageTimer > length) {
       ++page;
       pageTimer = 0;
     }
     if (pageTimer < 16) {
       textAlpha = static_cast<std::uint8_t>(pageTimer * 16);
-    } else if (pageTimer > 224) {
-      textAlpha = static_cast<std::uint8_t>((240 - pageTimer) * 16);
+    } else if (pageTimer > fadeOutFrom) {
+      textAlpha = static_cast<std::uint8_t>((length - pageTimer) * fadeOutStep);
     } else {
       textAlpha = 255;
     }
   };
+  // 241 frames, fading in and out over 16.
+  auto ordinaryLine = [&storyLine] { storyLine(240, 224, 16); };
 
   switch (phase) {
     case 0:
@@ -208,17 +186,7 @@ void CTitleScene::UpdatePhase() {
       }
       if (page == 9) {
         // The last line stays longer and fades out slowly.
-        if (++pageTimer > 360) {
-          ++page;
-          pageTimer = 0;
-        }
-        if (pageTimer < 16) {
-          textAlpha = static_cast<std::uint8_t>(pageTimer * 16);
-        } else if (pageTimer > 232) {
-          textAlpha = static_cast<std::uint8_t>((360 - pageTimer) * 2);
-        } else {
-          textAlpha = 255;
-        }
+        storyLine(360, 232, 2);
       } else if (page < 9) {
         ordinaryLine();
       }
@@ -255,7 +223,7 @@ void CTitleScene::DrawStoryLine() {
 
 void CTitleScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   CPlayer* figure = g_World.player.get();
   switch (phase) {
     case 0:

@@ -43,7 +43,7 @@ class CTitleScene : public CScene {
   float scrollSpeed = 0.3f;
 
  private:
-  // Puts the opening back to its first frame.
+  // Puts the opening back to its first frame (the music is left to the caller).
   void RestartOpening();
   // The character standing in front of the title picture.
   static void PlaceFigure();
