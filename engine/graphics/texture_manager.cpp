@@ -1,10 +1,12 @@
 #include "engine/graphics/texture_manager.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/bmp_decoder.h"
+#include "engine/graphics/glyph_text.h"
 #include "engine/graphics/graphics_device.h"
 
 namespace {
@@ -25,6 +27,19 @@ Handle CTextureManager::Load(const char* path) {
   if (!slot) return Handle();
   slot->reset();
   if (g_TextureLoader.LoadBmpTexture(path, slot) != plat::render::Result::Ok || !*slot) {
+    slot->reset();
+    textures_.Release(handle);
+    return Handle();
+  }
+  return handle;
+}
+
+Handle CTextureManager::LoadText(const char* text, CGlyphFont& font) {
+  Handle handle;
+  std::shared_ptr<plat::render::Texture>* slot = textures_.Acquire(handle);
+  if (!slot) return Handle();
+  slot->reset();
+  if (g_TextureLoader.CreateTextTexture(text, font, slot) != plat::render::Result::Ok || !*slot) {
     slot->reset();
     textures_.Release(handle);
     return Handle();
@@ -116,6 +131,32 @@ plat::render::Result CTextureLoader::LoadBmpTexture(const char* path, std::share
     copyInto(mip, level);
   }
   if (!copyInto(base, 0)) return plat::render::Result::Failed;
+  *out = std::move(texture);
+  return plat::render::Result::Ok;
+}
+
+plat::render::Result CTextureLoader::CreateTextTexture(const char* text, CGlyphFont& font,
+                                                       std::shared_ptr<plat::render::Texture>* out) {
+  if (!text || !out) return plat::render::Result::InvalidCall;
+  const std::optional<std::string> bytes = Utf8ToShiftJis(text);
+  if (!bytes) return plat::render::Result::InvalidCall;
+  int textWidth = 0, textHeight = 0;
+  font.Measure(*bytes, &textWidth, &textHeight);
+  if (textWidth <= 0 || textHeight <= 0) return plat::render::Result::InvalidCall;
+  // A text too large for any texture is refused before anything is made.
+  constexpr int kMaxSide = 4096;
+  if (textWidth > kMaxSide || textHeight > kMaxSide) return plat::render::Result::InvalidCall;
+  const int width = static_cast<int>(RoundUpToPowerOfTwo(static_cast<std::uint32_t>(textWidth)));
+  const int height = static_cast<int>(RoundUpToPowerOfTwo(static_cast<std::uint32_t>(textHeight)));
+  auto texture =
+      plat::render::Texture::Create(width, height, 1, plat::render::Usage::None, plat::render::Format::A8R8G8B8);
+  if (!texture) return plat::render::Result::Failed;
+  plat::render::LockedRect rect = texture->Lock(0);
+  if (!rect.bits) return plat::render::Result::Failed;
+  const bool drawn = font.Render(*bytes, rect.bits, width, height, 32, rect.pitch,
+                                 static_cast<std::size_t>(rect.pitch) * static_cast<std::size_t>(height));
+  texture->Unlock(0);
+  if (!drawn) return plat::render::Result::Failed;
   *out = std::move(texture);
   return plat::render::Result::Ok;
 }

@@ -8,6 +8,8 @@
 #include "platform/render/texture.h"
 #include "platform/render/types.h"
 
+class CGlyphFont;
+
 class CTextureManager {
  public:
   CTextureManager() = default;
@@ -16,6 +18,9 @@ class CTextureManager {
 
   // The null handle when the image cannot be loaded (nothing is shown).
   Handle Load(const char* path);
+  // A texture with `text` (UTF-8) drawn by the glyph font; the null handle
+  // when the text cannot be drawn.
+  Handle LoadText(const char* text, CGlyphFont& font);
   // False for a handle that names no texture; otherwise frees it.
   bool Release(Handle texture);
   // Makes the texture current for drawing. The null handle, or a handle that
@@ -44,6 +49,12 @@ class CTextureLoader {
   // Makes a managed A8R8G8B8 texture of power-of-two sides from the image at
   // `path`, filling the levels below the top from the mip files that fit.
   plat::render::Result LoadBmpTexture(const char* path, std::shared_ptr<plat::render::Texture>* out);
+  // Makes a one-level A8R8G8B8 texture just large enough for `text` (UTF-8,
+  // drawn in the code page the glyph font reads), each side rounded up to a
+  // power of two, and lets the font draw into it. Fails for text the code
+  // page cannot hold, an empty text, or a font that cannot be opened.
+  plat::render::Result CreateTextTexture(const char* text, CGlyphFont& font,
+                                         std::shared_ptr<plat::render::Texture>* out);
 };
 
 extern CTextureManager g_TextureManager;

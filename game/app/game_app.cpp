@@ -1,6 +1,7 @@
 #include "game/app/game_app.h"
 
 #include "engine/graphics/dx_draw.h"
+#include "game/app/key_config_scene.h"
 #include "game/app/scene_id.h"
 #include "game/app/stage_intro_scene.h"
 #include "game/app/stage_scene.h"
@@ -30,6 +31,8 @@ CScene* CGameApp::CreateScene(int sceneId) {
       return new CStageIntroScene();
     case SceneId::Stage:
       return new CStageScene();
+    case SceneId::KeyConfig:
+      return new CKeyConfigScene();
     default:
       // SceneId::Quit, numbers outside 0..10, and screens not present: no screen.
       return nullptr;
