@@ -2,28 +2,15 @@
 
 #include <memory>
 
-#include "engine/util/math_tables.h"
 #include "game/world/world.h"
 
 void CEnemyBulletList::Spawn(std::int32_t patternIndex, float x, float y, float speed, float angle,
-                             std::uint16_t damage, std::uint16_t kind, CEnemy* /*parent*/) {
+                             std::uint16_t damage, std::uint16_t kind, CEnemy* parent) {
   if (patternIndex < 0 || patternIndex >= CSpriteBank::kPatterns) return;
-  Pattern* pattern = &g_World.enemyBulletBank.patterns[patternIndex];
+  const Pattern* pattern = &g_World.enemyBulletBank.patterns[patternIndex];
   if (pattern->IsEmpty()) return;
-  auto bullet = std::make_unique<CEnemyBullet>();
-  bullet->SetPattern(pattern);
-  bullet->SetAnimation(0);
-  bullet->x = x;
-  bullet->y = y;
-  bullet->direction = 1;
-  bullet->kind = kind;
-  bullet->damage = damage;
-  bullet->vx = CosDeg(angle) * speed;
-  bullet->vy = SinDeg(angle) * speed;
-  bullet->width = pattern->width;
-  bullet->height = pattern->height;
   CLockGuard guard(lock);
-  Append(std::move(bullet));
+  Append(std::make_unique<CEnemyBullet>(pattern, x, y, speed, angle, damage, kind, parent));
 }
 
 void CEnemyBulletList::UpdateAll() {

@@ -58,6 +58,7 @@ void AddConfig(ContentSet& set);
 void AddSounds(ContentSet& set);
 void AddMusic(ContentSet& set);
 void AddIntroImages(ContentSet& set);
+void AddEnemyBulletSquares(ContentSet& set);
 void AddKeyConfigImages(ContentSet& set);
 void AddShotPatterns(ContentSet& set);
 void AddHudImages(ContentSet& set);
@@ -70,6 +71,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddConfig,
     AddSounds, AddMusic,
     AddIntroImages,
+    AddEnemyBulletSquares,
     AddKeyConfigImages,
     AddShotPatterns,
     AddHudImages,
