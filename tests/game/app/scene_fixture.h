@@ -1,8 +1,8 @@
 #pragma once
 // The whole game on the generated data, started headless at the title, with
 // the run log (screens, sound effects, music) kept in a temporary file.
+#include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/process.h"
+#include "tests/support/run_log.h"
 
 namespace scene_test {
 
@@ -26,10 +27,9 @@ inline constexpr int kMenu = 30;     // A, button 2
 class GameFixture {
  public:
   GameFixture() {
-    logPath_ = demo_data::MakeTempFolder() + "/run.log";
     harness::StartOptions options;
     options.dataDir = demo_data::Folder();
-    options.logPath = logPath_;
+    options.logPath = log_.Path();
     started = h.Start(options);
   }
 
@@ -48,17 +48,8 @@ class GameFixture {
   }
 
   // The log's lines so far.
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    std::istringstream in(harness::ReadTextFile(logPath_));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : Log()) n += l == line ? 1 : 0;
-    return n;
-  }
+  std::vector<std::string> Log() const { return log_.Lines(); }
+  int Count(const std::string& line) const { return log_.Count(line); }
   std::size_t LogSize() const { return Log().size(); }
   // Lines logged since line `from`.
   std::vector<std::string> LogSince(std::size_t from) const {
@@ -70,7 +61,7 @@ class GameFixture {
   bool started = false;
 
  private:
-  std::string logPath_;
+  harness::RunLog log_;
 };
 
 }  // namespace scene_test

@@ -3,7 +3,6 @@
 // pit and starting again there with one life less.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "engine/framework/framework.h"
@@ -14,27 +13,20 @@
 #include "game/world/world.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
-#include "tests/support/process.h"
+#include "tests/support/run_log.h"
 
 namespace {
 
 constexpr int kRight = 205;
 constexpr int kJump = 44;
 
-int Count(const std::string& log, const std::string& line) {
-  std::istringstream in(log);
-  int n = 0;
-  for (std::string l; std::getline(in, l);) n += l == line ? 1 : 0;
-  return n;
-}
-
 TEST(PlayerInStage, WalksAndJumpsToThePitDiesAndRestartsAtTheReachedPoint) {
-  const std::string logPath = demo_data::MakeTempFolder() + "/run.log";
+  const harness::RunLog log;
   harness::Harness h;
   harness::StartOptions options;
   options.dataDir = demo_data::Folder();
   options.stage = 0;
-  options.logPath = logPath;
+  options.logPath = log.Path();
   ASSERT_TRUE(h.Start(options));
   auto state = [] { return g_World.stageState; };
   auto stepUntil = [&](auto done, int limit) {
@@ -68,8 +60,7 @@ TEST(PlayerInStage, WalksAndJumpsToThePitDiesAndRestartsAtTheReachedPoint) {
   EXPECT_EQ(p.hp[p.character], 0);
   EXPECT_GT(p.x, 1248.0f);  // over the pit
   EXPECT_LT(p.x, 1312.0f);
-  const std::string atDeath = harness::ReadTextFile(logPath);
-  EXPECT_EQ(Count(atDeath, "se 7"), 1);
+  EXPECT_EQ(log.Count("se 7"), 1);
 
   // 241 frames of dying, then the drop-in at the ice screen's restart point.
   h.Step(240);
@@ -80,7 +71,7 @@ TEST(PlayerInStage, WalksAndJumpsToThePitDiesAndRestartsAtTheReachedPoint) {
   EXPECT_EQ(p.lives, 1);
   EXPECT_EQ(p.hp[p.character], 28);
   EXPECT_FLOAT_EQ(p.x, (16 + 3) * 32 + 16.0f);
-  EXPECT_EQ(Count(harness::ReadTextFile(logPath), "bgm play data/bgm/stage00.ogg"), 2);
+  EXPECT_EQ(log.Count("bgm play data/bgm/stage00.ogg"), 2);
   ASSERT_TRUE(stepUntil([&] { return state() == StageState::Play; }, 400));
   EXPECT_FLOAT_EQ(p.y, 927.0f);
   // The arrival's last frame gives way to standing once its duration has run.

@@ -59,12 +59,7 @@ class ShotFixture : public play_test::PlayFixture {
   void Frames(int n = 1) { h_.Step(n); }
 
   // Times sound effect n was played so far.
-  int Sounds(int n) const {
-    const std::string line = "se " + std::to_string(n);
-    int count = 0;
-    for (const auto& l : LogLines()) count += l == line ? 1 : 0;
-    return count;
-  }
+  int Sounds(int n) const { return log_.Count("se " + std::to_string(n)); }
 
   static std::vector<CPlayerShot*> ShotsIn(CPlayerShotList& list) {
     return {list.objects.begin(), list.objects.end()};

@@ -3,9 +3,7 @@
 // with helpers to step the stage state machine and read the run log.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "game/world/world.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/run_log.h"
 
 namespace play_test {
 
@@ -41,9 +40,9 @@ class PlayFixture : public ::testing::Test {
   void StartAt(int stage, const std::string& dataFolder = demo_data::Folder(), std::string programFolder = "") {
     ASSERT_FALSE(dataFolder.empty());
     if (programFolder.empty()) programFolder = dataFolder;
-    log_ = demo_data::MakeTempFolder() + "/run.log";
+    log_ = harness::RunLog();
     harness::StartOptions options;
-    options.logPath = log_;
+    options.logPath = log_.Path();
     options.dataDir = dataFolder;
     options.programDir = programFolder;
     options.stage = stage;
@@ -72,23 +71,15 @@ class PlayFixture : public ::testing::Test {
   void ReachPlay() { ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 400)); }
 
   // Lines of the run log so far.
-  std::vector<std::string> LogLines() const {
-    std::ifstream in(log_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  int CountLog(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : LogLines()) n += l.find(line) != std::string::npos ? 1 : 0;
-    return n;
-  }
+  std::vector<std::string> LogLines() const { return log_.Lines(); }
+  // Lines that contain `text`.
+  int CountLog(const std::string& text) const { return log_.CountContaining(text); }
 
   CPlayer& Player() { return *g_World.player; }
   CStageMap& Map() { return *g_World.stageMap; }
 
   harness::Harness h_;
-  std::string log_;
+  harness::RunLog log_;
   int joysticks_ = 0;
 };
 
