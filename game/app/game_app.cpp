@@ -1,7 +1,10 @@
 #include "game/app/game_app.h"
 
 #include "engine/graphics/dx_draw.h"
+#include "game/app/game_over_scene.h"
+#include "game/app/item_get_scene.h"
 #include "game/app/key_config_scene.h"
+#include "game/app/password_scene.h"
 #include "game/app/scene_id.h"
 #include "game/app/stage_intro_scene.h"
 #include "game/app/stage_scene.h"
@@ -31,6 +34,13 @@ CScene* CGameApp::CreateScene(int sceneId) {
       return new CStageIntroScene();
     case SceneId::Stage:
       return new CStageScene();
+    case SceneId::ItemGet:
+    case SceneId::ItemGetAgain:
+      return new CItemGetScene();
+    case SceneId::GameOver:
+      return new CGameOverScene();
+    case SceneId::Password:
+      return new CPasswordScene();
     case SceneId::KeyConfig:
       return new CKeyConfigScene();
     default:

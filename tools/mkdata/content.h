@@ -62,6 +62,7 @@ void AddEnemyBulletSquares(ContentSet& set);
 void AddKeyConfigImages(ContentSet& set);
 void AddShotPatterns(ContentSet& set);
 void AddHudImages(ContentSet& set);
+void AddProgressScreenImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -75,6 +76,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddKeyConfigImages,
     AddShotPatterns,
     AddHudImages,
+    AddProgressScreenImages,
 };
 
 // Every family's files.
