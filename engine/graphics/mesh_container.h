@@ -2,6 +2,7 @@
 // A mesh of the 3D mesh path as the model loader hands it over: its name,
 // materials, adjacency, the model's texture indices and skinning data. The
 // model that owns it supplies the texture lookup and the subset drawing.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,8 +17,30 @@ struct MeshMaterial {
   std::string textureName;
 };
 
+// The geometry of a mesh as loaded: triangles only, one material index per
+// triangle (a subset is the triangles of one material), and per vertex up to
+// four bone influences when the mesh is skinned.
+struct MeshGeometry {
+  static constexpr int kMaxInfluences = 4;
+  struct Triangle {
+    std::uint32_t index[3];
+    std::uint32_t material;
+  };
+  struct Influence {
+    std::uint16_t bone;
+    float weight;
+  };
+  std::vector<plat::render::Vec3> positions;
+  std::vector<plat::render::Vec3> normals;  // one per position
+  std::vector<std::array<float, 2>> uvs;    // one per position, or none
+  std::vector<Triangle> triangles;
+  std::vector<std::array<Influence, kMaxInfluences>> influences;  // one per position when skinned
+};
+
 struct MeshContainerEx {
   std::string name;
+  MeshGeometry geometry;
+  std::vector<std::string> boneNames;
   std::vector<MeshMaterial> materials;
   std::vector<std::uint32_t> adjacency;
   std::vector<int> textureIndices;  // per material, into the owning model's textures
@@ -33,3 +56,9 @@ struct MeshContainerEx {
   // The model's texture for material i, or the null handle.
   Handle TextureOf(int material) const;
 };
+
+// Draws the triangles of one subset (material) of a mesh: each vertex, skinned
+// by its bones when it has any, goes through the effect's "mTransform" to the
+// screen, coloured by "MaterialColor" and textured by "Tex0". Triangles that
+// reach behind the eye are left out.
+void DrawMeshSubset(const MeshContainerEx& mesh, plat::render::Effect& effect, std::size_t subset);
