@@ -259,6 +259,32 @@ TEST_F(ShotKinds, TheBoardWaitsThirtyUpdatesThenCarriesThePlayer) {
   }
 }
 
+TEST_F(ShotKinds, ALevelBouncerPassesThroughTheWallAndADiagonalOneRebounds) {
+  CPlayerShot* level = SpawnShot(2, 100.0f, 900.0f, -1);
+  for (int i = 0; i < 15; ++i) UpdateShots();
+  EXPECT_EQ(level->word2, 2);
+  EXPECT_FLOAT_EQ(level->vx, -8.0f);
+  EXPECT_LT(level->x, 0.0f);  // through the wall in column 0
+  EXPECT_EQ(level->direction, -1);
+
+  g_World.ClearObjects();
+  g_World.mergedInput.vertical = -1;
+  g_World.mergedInput.horizontal = -1;  // up and forward
+  CPlayerShot* diagonal = SpawnShot(2, 100.0f, 900.0f, -1);
+  UpdateShots();
+  EXPECT_EQ(diagonal->word3, -45);
+  EXPECT_NEAR(diagonal->vx, -5.68f, 1e-5f);
+  EXPECT_NEAR(diagonal->vy, -5.68f, 1e-5f);
+  EXPECT_EQ(diagonal->word2, 0);
+  for (int i = 0; i < 10; ++i) UpdateShots();
+  EXPECT_EQ(diagonal->word2, 1);
+  EXPECT_NEAR(diagonal->vx, 5.68f, 1e-5f);
+  EXPECT_EQ(diagonal->direction, 1);
+  EXPECT_GE(diagonal->x, 32.0f);
+  // Every sixth update leaves a spark shot (23) behind.
+  EXPECT_EQ(CountKind(23), 2);
+}
+
 // --- The charge shot ---
 
 class ChargeShot : public ShotKinds {
