@@ -8,18 +8,8 @@ void CEffectList::Spawn(std::int32_t patternIndex, float x, float y, std::int8_t
   if (patternIndex < 0 || patternIndex >= CSpriteBank::kPatterns) return;
   Pattern* pattern = &g_World.effectBank.patterns[patternIndex];
   if (pattern->IsEmpty()) return;
-  auto effect = std::make_unique<CEffect>();
-  effect->SetPattern(pattern);
-  effect->SetAnimation(0);
-  effect->x = x;
-  effect->y = y;
-  effect->direction = direction;
-  effect->angle = angle;
-  effect->kind = pattern->kind;
-  effect->width = pattern->width;
-  effect->height = pattern->height;
   CLockGuard guard(lock);
-  Append(std::move(effect));
+  Append(std::make_unique<CEffect>(pattern, x, y, direction, angle));
 }
 
 void CEffectList::UpdateAll() {

@@ -23,18 +23,8 @@ Pattern* PatternOfKind(std::int32_t kind) {
 void CEventObjectList::Spawn(std::int32_t kind, float x, float y, std::int32_t param) {
   Pattern* pattern = PatternOfKind(kind);
   if (!pattern || pattern->IsEmpty()) return;
-  auto object = std::make_unique<CEventObject>();
-  object->SetPattern(pattern);
-  object->SetAnimation(0);
-  object->kind = kind;
-  object->param = param;
-  object->x = x;
-  object->y = y;
-  object->direction = 1;
-  object->width = pattern->width;
-  object->height = pattern->height;
   CLockGuard guard(lock);
-  Append(std::move(object));
+  Append(std::make_unique<CEventObject>(pattern, x, y, param, kind));
 }
 
 void CEventObjectList::UpdateAll() {

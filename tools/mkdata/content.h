@@ -63,6 +63,7 @@ void AddKeyConfigImages(ContentSet& set);
 void AddShotPatterns(ContentSet& set);
 void AddHudImages(ContentSet& set);
 void AddProgressScreenImages(ContentSet& set);
+void AddEffectBank(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -77,6 +78,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddShotPatterns,
     AddHudImages,
     AddProgressScreenImages,
+    AddEffectBank,
 };
 
 // Every family's files.

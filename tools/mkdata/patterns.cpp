@@ -251,7 +251,6 @@ void AddSpriteBanks(ContentSet& set) {
   AddShapeBank(set, "data/bullet", Rgb(250, 220, 80), true, 45, 0, 12, 4);
   AddEnemyBanks(set);
   AddShapeBank(set, "data/enemy/bullet0000", Rgb(250, 110, 90), true, 60, 0, 10, 4);
-  AddShapeBank(set, "data/effect", Rgb(250, 250, 200), true, 26, 0, 32, 4);
   AddEventBank(set);
 }
 
