@@ -1,29 +1,116 @@
 #include "game/objects/enemy.h"
 
+#include <algorithm>
+
+#include "engine/graphics/dx_draw.h"
+#include "game/objects/enemy_bullet.h"
+#include "game/objects/enemy_bullet_list.h"
+#include "game/objects/enemy_list.h"
 #include "game/world/pattern.h"
+#include "game/world/stage_state.h"
+#include "game/world/world.h"
+
+namespace {
+
+// How far outside the view an enemy may drift before it is removed.
+constexpr float kCullMargin = 256.0f;
+
+}  // namespace
 
 CEnemy::CEnemy(const Pattern* p, std::int32_t id, float atX, float atY, std::int8_t facing, std::uint8_t back,
                CEnemy* owner)
-    : parent(owner), spawnId(id) {
+    : parent(owner) {
+  if (parent) {
+    parent->children.push_back(this);
+    childParam = parent->childParam;
+    childParam2 = parent->childParam2;
+  }
   SetPattern(const_cast<Pattern*>(p));
   SetAnimation(0);
   type = p ? p->kind : 0;
   x = atX;
   y = atY;
   direction = facing;
+  spawnId = id;
   behind = (p && (p->flags & kPatternBackLayer)) ? 1 : back;
   if (p) {
+    hp = p->hitPoints;
+    attack = p->attack;
     width = p->width;
     height = p->height;
   }
 }
 
-CEnemy::~CEnemy() = default;
+CEnemy::~CEnemy() {
+  if (parent) {
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (CEnemy* child : children) child->parent = nullptr;
+  for (CEnemyBullet* bullet : bullets) bullet->parent = nullptr;
+  // The boss gauge must not go on reading the hit points of a boss that is
+  // gone (culled, released without detaching, or cleared with the list).
+  if (g_World.display.gaugeHealth == &hp) g_World.display.AttachBossGauge(nullptr);
+}
 
-void CEnemy::Update() {}
+void CEnemy::Update() {
+  if (!(pattern && (pattern->flags & kPatternNeverCulled)) && !IsNearScreen(kCullMargin)) {
+    Release();
+    return;
+  }
+  RunBehaviour();
+  ++age;
+  if (invincible != 0) --invincible;
+  hit = 0;
+}
 
-void CEnemy::Move() {}
+void CEnemy::Move() {
+  x += vx;
+  y += vy;
+}
 
-void CEnemy::Draw(float cameraX, float cameraY) {}
+void CEnemy::Draw(float cameraX, float cameraY) {
+  if (behind == 0) DrawSprite(cameraX, cameraY);
+}
 
-void CEnemy::DrawBehind(float cameraX, float cameraY) {}
+void CEnemy::DrawBehind(float cameraX, float cameraY) {
+  if (behind != 0) DrawSprite(cameraX, cameraY);
+}
+
+void CEnemy::DrawSprite(float cameraX, float cameraY) {
+  // Blinks while invincible: hidden 5 frames out of every 10.
+  if (invincible % 10 >= 5) return;
+  if (!frame) return;
+  // The sprite belongs to the pattern's frame and is shared, so every setting
+  // is made again before each draw.
+  frame->SetScale(direction < 0 ? -scale : scale, scale);
+  frame->SetAngle(angle);
+  frame->SetPivot(pivotX, pivotY);
+  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
+  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
+  frame->Draw(x - cameraX, y - cameraY);
+  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
+}
+
+void CEnemy::SpawnChild(std::int32_t set, std::int32_t index, float atX, float atY, std::int8_t facing) {
+  if (g_World.enemyList) g_World.enemyList->Spawn(set, index, -1, atX, atY, facing, this);
+}
+
+void CEnemy::SpawnChildBehind(std::int32_t set, std::int32_t index, float atX, float atY, std::int8_t facing) {
+  if (g_World.enemyList) g_World.enemyList->SpawnBehind(set, index, -1, atX, atY, facing, this);
+}
+
+void CEnemy::Shoot(std::int32_t bulletPattern, float atX, float atY, float speed, float heading,
+                   std::uint16_t damage, std::uint16_t kind) {
+  if (g_World.enemyBulletList) {
+    g_World.enemyBulletList->Spawn(bulletPattern, atX, atY, speed, heading, damage, kind, this);
+  }
+}
+
+void CEnemy::AttachBossGauge() {
+  g_World.display.AttachBossGauge(&hp);
+  // Straight into the fill; the state timer runs on from where it was.
+  g_World.stageState = StageState::BossGaugeFill;
+}
+
+void CEnemy::DetachBossGauge() { g_World.display.AttachBossGauge(nullptr); }

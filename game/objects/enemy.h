@@ -52,6 +52,8 @@ class CEnemy : public CRefCounted, public CActor {
   float AimAtPlayer() const;  // degrees from 16 pixels above the feet to the player's middle
   void Fall();                // vy += 0.5, at most 24
   void StandardDeath();       // effect 0, a random drop, released
+  // A platform hands its velocity to the player standing on it.
+  void CarryPlayer();
   // Type-selected behaviour routine; a type without one runs nothing.
   void RunBehaviour();
 
@@ -93,4 +95,7 @@ class CEnemy : public CRefCounted, public CActor {
   float childParam2 = 0.0f;
   std::int32_t work5 = 0;
   std::int32_t spawnId = -1;  // (tile column << 16) | tile row for map-placed enemies
+
+ private:
+  void DrawSprite(float cameraX, float cameraY);
 };

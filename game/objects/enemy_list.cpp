@@ -6,16 +6,29 @@
 
 void CEnemyList::Spawn(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
                        std::int8_t direction, CEnemy* parent) {
+  Add(set, index, spawnId, x, y, direction, 0, parent);
+}
+
+void CEnemyList::SpawnBehind(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
+                             std::int8_t direction, CEnemy* parent) {
+  Add(set, index, spawnId, x, y, direction, 1, parent);
+}
+
+void CEnemyList::Add(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
+                     std::int8_t direction, std::uint8_t behind, CEnemy* parent) {
+  // Map-placed enemies name their bank and pattern with bytes of the stage
+  // file, so both are checked before use.
   if (set < 0 || set >= CWorld::kEnemyBanks || index < 0 || index >= CSpriteBank::kPatterns) return;
   const Pattern* pattern = &g_World.enemyBanks[set].patterns[index];
   if (pattern->IsEmpty()) return;
   CLockGuard guard(lock);
   if (spawnId != -1) {
+    // Released enemies still waiting for deletion count as present.
     for (const CEnemy* enemy : objects) {
       if (enemy->spawnId == spawnId) return;
     }
   }
-  Append(std::make_unique<CEnemy>(pattern, spawnId, x, y, direction, 0, parent));
+  Append(std::make_unique<CEnemy>(pattern, spawnId, x, y, direction, behind, parent));
 }
 
 void CEnemyList::UpdateAll() {

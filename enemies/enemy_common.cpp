@@ -1,0 +1,70 @@
+#include "enemies/enemy_common.h"
+
+#include <cmath>
+
+#include "game/objects/enemy.h"
+#include "game/objects/player.h"
+#include "game/world/world.h"
+
+using namespace enemy_rules;
+
+void CEnemy::FacePlayer() {
+  const CPlayer* player = g_World.player.get();
+  if (!player) return;
+  direction = player->x < x ? -1 : 1;
+}
+
+void CEnemy::TurnAwayFromPlayer() {
+  const CPlayer* player = g_World.player.get();
+  if (!player) return;
+  direction = player->x < x ? 1 : -1;
+}
+
+float CEnemy::AimAtPlayer() const {
+  const CPlayer* player = g_World.player.get();
+  if (!player) return 0.0f;
+  // From 16 pixels above the feet to the player's middle (an integer half).
+  const float dy = player->y - static_cast<float>(player->height / 2) - (y - 16.0f);
+  const float dx = player->x - x;
+  return std::atan2(dy, dx) * 180.0f / kAimPi;
+}
+
+void CEnemy::Fall() {
+  vy += kGravity;
+  if (vy > kMaxFallSpeed) vy = kMaxFallSpeed;
+}
+
+void CEnemy::StandardDeath() {
+  g_World.SpawnEffect(0, x, y, direction);
+  g_World.DropItem(-1, x, y);
+  Release();
+}
+
+void CEnemy::CarryPlayer() {
+  if (stoodOn != 1) return;
+  if (CPlayer* player = g_World.player.get()) {
+    player->pushX = vx;
+    player->pushY = vy;
+  }
+  stoodOn = 0;
+}
+
+void CEnemy::ShootFan(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
+                      std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind) {
+  float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
+  for (std::int32_t i = 0; i < count; ++i) {
+    // Only the horizontal offset follows the firer's facing.
+    Shoot(bulletPattern, x + static_cast<float>(direction) * dx + CosDeg(a) * radius, y + dy + SinDeg(a) * radius,
+          speed, a, damage, kind);
+    a += step;
+  }
+}
+
+void CEnemy::ShootRings(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
+                        std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind,
+                        std::int32_t rings, float radiusStep) {
+  for (std::int32_t r = 0; r < rings; ++r) {
+    ShootFan(bulletPattern, dx, dy, radius, centreAngle, count, step, speed, damage, kind);
+    radius += radiusStep;
+  }
+}
