@@ -68,8 +68,6 @@ CItemGetScene::CItemGetScene() {
     ShowForm(0);
     player->x = kFigureX;
     player->y = kFigureY;
-    player->vx = 0.0f;
-    player->vy = 0.0f;
     player->direction = -1;
     player->SetAnimation(PlayerAnim::Walk);
     if (item == kSpecialWeapon) {

@@ -61,7 +61,7 @@ CPasswordScene::CPasswordScene() {
   } else if (player && player->lives < 0) {
     // After a game over: the stock is lost, the rest of the progress stays.
     mode = PasswordMode::Continue;
-    for (auto& item : player->stock) item = password::kStockEmpty;
+    for (auto& item : player->stock) item = StockItem::Empty;
     MakeGrid();
   } else {
     mode = PasswordMode::Entry;

@@ -1,5 +1,7 @@
 #include "game/world/password.h"
 
+#include "game/objects/player.h"
+
 namespace password {
 namespace {
 
@@ -47,9 +49,9 @@ Grid MakeGrid(const Progress& progress) {
   }
   int n = 0, refillWeapons = 0, refillAll = 0;
   for (std::uint8_t item : progress.stock) {
-    n += item != kStockEmpty ? 1 : 0;
-    refillWeapons += item == kStockRefillWeapons ? 1 : 0;
-    refillAll += item == kStockRefillAll ? 1 : 0;
+    n += item != StockItem::Empty ? 1 : 0;
+    refillWeapons += item == StockItem::RefillWeapons ? 1 : 0;
+    refillAll += item == StockItem::RefillAll ? 1 : 0;
   }
   grid[static_cast<std::size_t>(CellIndex(n, 0))] = 1;
 
@@ -138,9 +140,9 @@ bool ReadGrid(const Grid& grid, Progress& progress) {
     }
     if (c2 + c3 > n) return false;
     int slot = 0;
-    for (int i = 0; i < c3; ++i) read.stock[slot++] = kStockRefillAll;
-    for (int i = 0; i < c2; ++i) read.stock[slot++] = kStockRefillWeapons;
-    while (slot < n) read.stock[slot++] = kStockHealOne;
+    for (int i = 0; i < c3; ++i) read.stock[slot++] = StockItem::RefillAll;
+    for (int i = 0; i < c2; ++i) read.stock[slot++] = StockItem::RefillWeapons;
+    while (slot < n) read.stock[slot++] = StockItem::HealOne;
     progress = read;
     return true;
   }
@@ -158,7 +160,7 @@ bool ReadGrid(const Grid& grid, Progress& progress) {
   }
   if (marks != 9) return false;
   GrantSpecialWeapons(read);
-  for (auto& item : read.stock) item = kStockHealOne;
+  for (auto& item : read.stock) item = StockItem::HealOne;
   progress = read;
   return true;
 }

@@ -21,12 +21,6 @@ inline constexpr int kPositions = 20;
 using Grid = std::array<std::uint8_t, kCells>;
 constexpr int CellIndex(int column, int row) { return column * kRows + row; }
 
-// Stock slot contents.
-inline constexpr std::uint8_t kStockEmpty = 0;
-inline constexpr std::uint8_t kStockHealOne = 1;
-inline constexpr std::uint8_t kStockRefillWeapons = 2;
-inline constexpr std::uint8_t kStockRefillAll = 3;
-
 // The weapon the item-get screen gives for clearing a stage: 1-8 for the
 // stages 0-7, the first character's special weapon (9) for anything else.
 constexpr std::int32_t StageWeapon(std::int32_t stage) {
@@ -41,7 +35,7 @@ struct Progress {
   std::int8_t weaponOwner[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
   // The two special weapons: obtained when 0 or more.
   std::int8_t specialOwned[2] = {-1, -1};
-  std::uint8_t stock[kStockSlots] = {};
+  std::uint8_t stock[kStockSlots] = {};  // StockItem values
   std::uint8_t allClear = 0;
 };
 

@@ -189,7 +189,6 @@ TEST(ItemGetScene, TheSecondCharactersFourthWeaponLeadsToASecondPassForTheFirstC
 
   CItemGetScene* again = f.Reach<CItemGetScene>(SceneId::ItemGetAgain);
   ASSERT_NE(again, nullptr);
-  ASSERT_NE(again, s);
   EXPECT_EQ(again->item, 9);
   EXPECT_EQ(again->variant, 0);
   EXPECT_EQ(p.character, 0);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "game/objects/player.h"
 #include "game/world/password.h"
 
 namespace {
@@ -65,19 +66,19 @@ TEST(PasswordGrid, EveryReachableProgressSurvivesTheRoundTrip) {
         for (int all = 0; heal + weapons + all <= 4; ++all) {
           // Put the stock in the order opposite to the one read back.
           int slot = 0;
-          for (int i = 0; i < heal; ++i) made.stock[slot++] = kStockHealOne;
-          for (int i = 0; i < weapons; ++i) made.stock[slot++] = kStockRefillWeapons;
-          for (int i = 0; i < all; ++i) made.stock[slot++] = kStockRefillAll;
-          while (slot < kStockSlots) made.stock[slot++] = kStockEmpty;
+          for (int i = 0; i < heal; ++i) made.stock[slot++] = StockItem::HealOne;
+          for (int i = 0; i < weapons; ++i) made.stock[slot++] = StockItem::RefillWeapons;
+          for (int i = 0; i < all; ++i) made.stock[slot++] = StockItem::RefillAll;
+          while (slot < kStockSlots) made.stock[slot++] = StockItem::Empty;
 
           Progress read;  // a new game's progress, as after the title
           ASSERT_TRUE(ReadGrid(MakeGrid(made), read)) << code << " " << heal << weapons << all;
           Progress expected = made;
           slot = 0;
-          for (int i = 0; i < all; ++i) expected.stock[slot++] = kStockRefillAll;
-          for (int i = 0; i < weapons; ++i) expected.stock[slot++] = kStockRefillWeapons;
-          for (int i = 0; i < heal; ++i) expected.stock[slot++] = kStockHealOne;
-          while (slot < kStockSlots) expected.stock[slot++] = kStockEmpty;
+          for (int i = 0; i < all; ++i) expected.stock[slot++] = StockItem::RefillAll;
+          for (int i = 0; i < weapons; ++i) expected.stock[slot++] = StockItem::RefillWeapons;
+          for (int i = 0; i < heal; ++i) expected.stock[slot++] = StockItem::HealOne;
+          while (slot < kStockSlots) expected.stock[slot++] = StockItem::Empty;
           ASSERT_TRUE(SameProgress(read, expected)) << code << " " << heal << weapons << all;
           ++checked;
         }
@@ -91,7 +92,7 @@ TEST(PasswordGrid, FourOfOneRefillKindTakeTheTwoImpossibleCountPairs) {
   const struct {
     std::uint8_t kind;
     int c2, c3;  // as written
-  } cases[] = {{kStockRefillAll, 3, 2}, {kStockRefillWeapons, 3, 3}};
+  } cases[] = {{StockItem::RefillAll, 3, 2}, {StockItem::RefillWeapons, 3, 3}};
   for (const auto& k : cases) {
     Progress made;
     for (auto& item : made.stock) item = k.kind;
@@ -137,7 +138,7 @@ TEST(PasswordGrid, TheHandEnteredFormWithNineMarksGivesFourHealItems) {
   }
   EXPECT_EQ(read.specialOwned[0], 0);
   EXPECT_EQ(read.specialOwned[1], 1);
-  for (auto item : read.stock) EXPECT_EQ(item, kStockHealOne);
+  for (auto item : read.stock) EXPECT_EQ(item, StockItem::HealOne);
 }
 
 TEST(PasswordGrid, GridsWithoutValidProgressAreRefusedAndChangeNothing) {
@@ -207,7 +208,7 @@ TEST(PasswordGrid, GridsWithoutValidProgressAreRefusedAndChangeNothing) {
   Progress progress;
   progress.cleared[5] = 1;
   progress.weaponOwner[StageWeapon(5) - 1] = 1;
-  progress.stock[0] = kStockRefillAll;
+  progress.stock[0] = StockItem::RefillAll;
   const Progress before = progress;
   ASSERT_TRUE(ReadGrid(valid, progress));  // the starting grid itself is fine
   progress = before;
@@ -224,15 +225,15 @@ TEST(PasswordGrid, ReadingKeepsWhatTheGridDoesNotName) {
   Progress progress;
   progress.weaponOwner[StageWeapon(3) - 1] = 1;
   progress.specialOwned[1] = 1;
-  progress.stock[3] = kStockRefillWeapons;
+  progress.stock[3] = StockItem::RefillWeapons;
   Progress made;
-  made.stock[0] = kStockHealOne;
+  made.stock[0] = StockItem::HealOne;
   ASSERT_TRUE(ReadGrid(MakeGrid(made), progress));
   EXPECT_EQ(progress.cleared[3], 0);
   EXPECT_EQ(progress.weaponOwner[StageWeapon(3) - 1], 1);
   EXPECT_EQ(progress.specialOwned[1], 1);
-  EXPECT_EQ(progress.stock[0], kStockHealOne);
-  EXPECT_EQ(progress.stock[3], kStockRefillWeapons);
+  EXPECT_EQ(progress.stock[0], StockItem::HealOne);
+  EXPECT_EQ(progress.stock[3], StockItem::RefillWeapons);
 }
 
 TEST(PasswordGrid, StageWeaponsFollowTheItemGetTable) {

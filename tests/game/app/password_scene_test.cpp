@@ -89,8 +89,8 @@ TEST(PasswordScene, AGridOfSomeProgressIsTakenIntoTheWorldAndThePlayer) {
   made.weaponOwner[password::StageWeapon(0) - 1] = 0;
   made.cleared[2] = 1;
   made.weaponOwner[password::StageWeapon(2) - 1] = 1;
-  made.stock[0] = password::kStockHealOne;
-  made.stock[1] = password::kStockRefillAll;
+  made.stock[0] = StockItem::HealOne;
+  made.stock[1] = StockItem::RefillAll;
   s->passwordGrid = password::MakeGrid(made);
   f.Press(kMenu);
   EXPECT_EQ(g_Framework.NextScene(), SceneId::StageSelect);
@@ -99,7 +99,7 @@ TEST(PasswordScene, AGridOfSomeProgressIsTakenIntoTheWorldAndThePlayer) {
   for (int st = 0; st < 8; ++st) EXPECT_EQ(g_World.clearedStages[st], cleared[st]) << st;
   EXPECT_EQ(p.weaponOwner[0], 0);
   EXPECT_EQ(p.weaponOwner[5], 1);
-  const std::uint8_t stock[4] = {password::kStockRefillAll, password::kStockHealOne, 0, 0};
+  const std::uint8_t stock[4] = {StockItem::RefillAll, StockItem::HealOne, 0, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p.stock[i], stock[i]) << i;
 }
 
@@ -141,7 +141,7 @@ TEST(PasswordScene, ContinueShowsThePasswordWithoutStockAndRestartsTheStageWithT
     CPlayer& p = *g_World.player;
     g_World.clearedStages[4] = 1;
     p.weaponOwner[password::StageWeapon(4) - 1] = 0;
-    p.stock[0] = password::kStockRefillWeapons;
+    p.stock[0] = StockItem::RefillWeapons;
     f.LoseLastLife();
     CPasswordScene* s = f.Reach<CPasswordScene>(SceneId::Password, 600);
     ASSERT_NE(s, nullptr);
