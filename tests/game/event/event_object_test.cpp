@@ -16,6 +16,7 @@ struct PickupCase {
   std::int8_t weapon;
   std::int32_t lives;
   int pendingHp, pendingEnergy, livesAfter, pickupSounds;
+  int firstStockSlot = 0;
 };
 void PrintTo(const PickupCase& c, std::ostream* os) {
   *os << "kind " << c.kind << " weapon " << int{c.weapon} << " lives " << c.lives;
@@ -28,6 +29,7 @@ TEST_P(Pickups, ActOnceInTheFrameAfterTheTouchAndAreGone) {
   const PickupCase& c = GetParam();
   Player().weapon = c.weapon;
   Player().lives = c.lives;
+  for (auto& slot : Player().stock) slot = 0;
   CEventObject* pickup = Add(c.kind, Player().x + 300.0f, Player().y);
   ASSERT_NE(pickup, nullptr);
   Trigger(pickup);
@@ -38,6 +40,7 @@ TEST_P(Pickups, ActOnceInTheFrameAfterTheTouchAndAreGone) {
   EXPECT_EQ(Player().pendingEnergy, c.pendingEnergy);
   EXPECT_EQ(Player().lives, c.livesAfter);
   EXPECT_EQ(SoundCount(4), c.pickupSounds);
+  EXPECT_EQ(Player().stock[0], c.firstStockSlot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Pickups,
@@ -46,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Pickups,
                                            PickupCase{18, 3, 2, 0, 10, 2, 0}, PickupCase{19, 3, 2, 0, 2, 2, 0},
                                            PickupCase{19, 0, 2, 0, 0, 2, 0}, PickupCase{20, 0, 2, 0, 0, 3, 1},
                                            PickupCase{20, 0, 9, 0, 0, 9, 1},  // a tenth life is not kept
-                                           PickupCase{21, 0, 2, 0, 0, 2, 1}, PickupCase{22, 0, 2, 0, 0, 2, 1},
-                                           PickupCase{23, 0, 2, 0, 0, 2, 1}));
+                                           PickupCase{21, 0, 2, 0, 0, 2, 1, 1}, PickupCase{22, 0, 2, 0, 0, 2, 1, 2},
+                                           PickupCase{23, 0, 2, 0, 0, 2, 1, 3}));
 
 TEST_F(EventFixture, TwoPickupsTouchedTogetherBothActInTheNextFrame) {
   Player().lives = 3;
