@@ -29,6 +29,8 @@ struct PassLog {
   int updates = 0;
   // Runs before the bullets' passes of each frame.
   std::function<void()> beforeBullets;
+  // False: the frame is cleared but the bullets are not drawn.
+  bool drawBullets = true;
 };
 
 class BulletOnlyScene : public CScene {
@@ -47,7 +49,7 @@ class BulletOnlyScene : public CScene {
     if (plat::render::Device* device = g_GraphicsDevice.GetDevice())
       device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
     const CStageMap& map = *g_World.stageMap;
-    g_World.enemyBulletList->DrawAll(map.viewX, map.viewY);
+    if (log_.drawBullets) g_World.enemyBulletList->DrawAll(map.viewX, map.viewY);
     g_DXDraw.EndScene();
   }
 
