@@ -152,8 +152,8 @@ TEST_F(OggStreamTest, SideFileInTheMainPackGivesTheLoopAndOutranksTheComment) {
   music.AddBytes("data/bgm/cueonly.ogg", t.ogg);
   music.AddBytes("data/bgm/short.ogg", t.ogg);
   music.AddBytes("data/bgm/none.ogg", MakeTrack(1.0, 1).ogg);
-  main.AddBytes("data/bgm/side.sfl", MakeSideFile(4410, 8820));
-  main.AddBytes("data/bgm/cueonly.sfl", MakeSideFile(4410, 0));
+  main.AddBytes("data/bgm/side.sfl", mkdata::EncodeLoopSideFile(4410, 8820));
+  main.AddBytes("data/bgm/cueonly.sfl", mkdata::EncodeLoopSideFile(4410, 0));
   auto cut = MakeSideFile(4410, 8820);
   cut.resize(78);  // the length's value is cut off
   main.AddBytes("data/bgm/short.sfl", cut);

@@ -56,8 +56,10 @@ std::vector<std::uint8_t> EncodeOgg(std::span<const std::int16_t> pcm, int chann
 std::vector<std::int16_t> DecodeOgg(std::span<const std::uint8_t> file, int* channels = nullptr,
                                     int* rate = nullptr);
 
-// 128 bytes of region data: "cue " at 12 with `cue` at 28, "adtl" at 60 with
-// `length` at 76 (either left out when 0 and `omit` says so).
+// 128 bytes of region data laid out unlike the generator's side file
+// (mkdata::EncodeLoopSideFile, for a well-formed one): "cue " at 12 with `cue`
+// at 28, "adtl" at 60 with `length` at 76, either chunk left out on request,
+// for the scan's broken and unusual variants.
 std::vector<std::uint8_t> MakeSideFile(std::uint32_t cue, std::uint32_t length, bool withCue = true,
                                        bool withAdtl = true);
 

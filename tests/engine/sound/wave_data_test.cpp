@@ -7,6 +7,7 @@
 #include "engine/sound/wave_data.h"
 #include "platform/message_box.h"
 #include "tests/engine/sound/sound_fixtures.h"
+#include "tools/mkdata/sounds.h"
 
 using namespace soundtest;
 
@@ -164,7 +165,7 @@ TEST(SoundBuffer, LoadsExactlyTheSoundAndRestartsWhenPlayedAgain) {
   ASSERT_TRUE(env.ok());
   std::vector<std::int16_t> ramp(100);
   for (int i = 0; i < 100; ++i) ramp[i] = static_cast<std::int16_t>(i * 10 + 10);
-  env.Put("ramp.wav", MakeWav({}, Bytes16(ramp)));
+  env.Put("ramp.wav", mkdata::EncodeWav(ramp, 1, 22050));
   CSoundBuffer buffer;
   ASSERT_TRUE(buffer.LoadWave("ramp.wav"));
   EXPECT_EQ(buffer.Buffer()->Size(), 200u);
