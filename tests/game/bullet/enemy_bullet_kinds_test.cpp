@@ -55,6 +55,10 @@ TEST_F(EnemyBulletKinds, AcceleratingAndWavingShotsFollowTheirFormulas) {
       // 25: starts still, 0.025 faster a frame up to 5 along its first
       // heading; it crosses the whole view meanwhile.
       {25, 0.0f, 3.0f, {{1, 0.025f, 0.0f}, {100, 2.5f, 0.0f}, {200, 5.0f, 0.0f}}, 6.0f},
+      // 45: thrown 0.75 higher, then falling 0.01 faster a frame.
+      {45, 0.0f, 2.0f, {{1, 2.0f, -0.74f}, {11, 2.0f, -0.64f}}},
+      // 57: bobs 10 about its firing vy.
+      {57, 0.0f, 2.0f, {{1, 2.0f, 0.0f}, {10, 2.0f, 10.0f}, {19, 2.0f, 0.0f}}},
       // 32: 9, 0.15 slower a frame, not below 2.
       {32, 90.0f, 1.0f, {{1, CosDeg(90.0f) * 8.85f, 8.85f}, {60, CosDeg(90.0f) * 2.0f, 2.0f}}},
   };
@@ -429,6 +433,53 @@ TEST_F(EnemyBulletKinds, CrawlersRunAlongTheFloorAwayFromTheirHalfAndEndAtAWall)
     // The pillar (x 288-319) stops both; a trail effect every third frame.
     EXPECT_EQ(CountEffects(17), (lived + 2) / 3) << c.kind;
   }
+}
+
+TEST_F(EnemyBulletKinds, BouncersTurnBackFromWalls) {
+  // Kind 27 bounces once off the pillar and then ignores every tile.
+  CEnemyBullet* once = Fire(27, 250.0f, 900.0f, 3.0f, 0.0f);
+  int frames = 0;
+  while (once->vx > 0.0f && frames < 30) {
+    Frames();
+    ++frames;
+  }
+  EXPECT_EQ(once->vx, -3.0f);
+  EXPECT_EQ(once->word1, 1);
+  Frames(80);
+  EXPECT_EQ(CountBullets(25), 5);  // a slow shot every 20 frames
+  Frames(20);  // into the left wall, and on
+  EXPECT_TRUE(Alive(once));
+  EXPECT_LT(once->x, 20.0f);
+  EXPECT_EQ(once->vx, -3.0f);
+
+  // Kind 30 turns at every wall and ends on landing.
+  Bullets().Clear();
+  Effects().Clear();
+  CEnemyBullet* hopper = Fire(30, 250.0f, 890.0f, 3.0f, 10.0f);
+  frames = 0;
+  while (hopper->vx > 0.0f && frames < 30) {
+    Frames();
+    ++frames;
+  }
+  EXPECT_LT(hopper->vx, 0.0f);
+  EXPECT_EQ(hopper->angle, 0.0f);
+  EXPECT_GT(FramesUntilGone(hopper, 30, 60), 0);
+  EXPECT_EQ(CountEffects(0), 1);
+
+  // Kind 36 drops straight down the wall it meets and bursts on the floor.
+  Bullets().Clear();
+  const int sounds = CountSe(35);
+  CEnemyBullet* spinner = Fire(36, 250.0f, 900.0f, 6.0f, -20.0f);
+  frames = 0;
+  while (spinner->vx != 0.0f && frames < 30) {
+    Frames();
+    ++frames;
+  }
+  ASSERT_EQ(spinner->vx, 0.0f);
+  EXPECT_GT(FramesUntilGone(spinner, 36, 60), 0);
+  EXPECT_EQ(CountSe(35), sounds + 1);
+  ASSERT_EQ(CountBullets(34), 1);
+  EXPECT_EQ(Bullets().objects.back()->damage, 8);
 }
 
 TEST_F(EnemyBulletKinds, ShotsThatBurstOffScreenOrOnTiles) {
