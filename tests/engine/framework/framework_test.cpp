@@ -234,11 +234,12 @@ TEST(FrameTimer, ASlowFrameLeavesOneTickPendingAndNoBurst) {
   timer.Wait(ev);     // align to a tick
   plat::SleepMs(100);  // a slow frame: several ticks pass
   EXPECT_TRUE(ev->IsSet());
-  // Only one of those ticks is pending: three more waits need at least two
-  // fresh ticks. (Only a lower bound: a loaded machine may be slower.)
+  // Only one of those ticks is pending: the first wait returns at once, the
+  // next may catch a tick at any moment, and each of the two after it needs a
+  // full period. (Only a lower bound: a loaded machine may be slower.)
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) timer.Wait(ev);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * 16 - 4));
+  for (int i = 0; i < 4; ++i) timer.Wait(ev);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * 16 - 2));
 }
 
 TEST(FrameTimer, UnregisteredEventReturnsAtOnceAndRemovalReleasesAWaiter) {
