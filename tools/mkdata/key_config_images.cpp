@@ -30,8 +30,8 @@ std::vector<std::uint8_t> Background() {
     if (i >= 4) c.FillRect(380, y - 2, 40, 36, Rgb(10, 15, 40));
     c.Text(120, y + 9, kRows[i], Rgb(250, 250, 250), 2, Rgb(0, 0, 0));
   }
-  c.Text(176, 404, "SAVE", Rgb(250, 250, 250), 2, Rgb(0, 0, 0));
-  c.Text(304, 404, "SAVE", Rgb(250, 250, 250), 2, Rgb(0, 0, 0));
+  c.Text(200, 404, "SAVE", Rgb(250, 250, 250), 2, Rgb(0, 0, 0));
+  c.Text(328, 404, "SAVE", Rgb(250, 250, 250), 2, Rgb(0, 0, 0));
   c.Text(120, 450, "ESC CANCEL", Rgb(200, 200, 220), 2);
   return c.ToBmp();
 }
