@@ -134,17 +134,17 @@ std::vector<std::uint8_t> BannerImage() {
 }
 
 // Portrait sheet k of character c holds portraits 4k ... 4k + 3, 128 x 480
-// each; a stripe near the bottom carries the weapon's colour (grey for 0).
+// each: the figure, the weapon's number and a stripe near the bottom in the
+// weapon's colour (grey for 0).
 std::vector<std::uint8_t> PortraitSheet(int character, int sheet) {
   const int first = sheet * 4, count = sheet == 2 ? 2 : 4;
   Canvas c(128 * count, 480);
   for (int n = 0; n < count; ++n) {
     const int i = first + n, x = n * 128;
-    c.FillRect(x, 0, 128, 480, kPortrait[character]);
-    c.Outline(x, 0, 128, 480, kInk, 2);
-    // A head and shoulders.
+    // A head and shoulders on a transparent ground.
     c.FillCircle(x + 64, 150, 36, Rgb(250, 210, 170));
-    c.FillRect(x + 24, 200, 80, 120, character == 0 ? Rgb(50, 110, 220) : Rgb(200, 50, 60));
+    c.FillRect(x + 24, 200, 80, 120, kPortraitBody[character]);
+    c.Outline(x + 24, 200, 80, 120, kInk);
     c.TextCentred(x + 64, 360, "W" + std::to_string(i), kWhite, 3, kInk);
     c.FillRect(x + 8, 440, 112, 32, PortraitStripe(character, i));
   }

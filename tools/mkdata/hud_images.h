@@ -26,8 +26,10 @@ inline constexpr std::uint32_t kMenuFrame = Rgb(250, 250, 120);
 // Menu bar cells: health, special energy, weapon energy.
 inline constexpr std::uint32_t kMenuBar[3] = {Rgb(250, 220, 90), Rgb(120, 250, 220), Rgb(80, 200, 250)};
 inline constexpr std::uint32_t kBanner[2] = {Rgb(40, 120, 220), Rgb(200, 60, 60)};
-// Portrait backgrounds, one per character; the weapon's number is written on it.
-inline constexpr std::uint32_t kPortrait[2] = {Rgb(40, 80, 150), Rgb(150, 50, 60)};
+// The body of each character's figure in its portraits (at 24-103, 200-319
+// of a portrait). Around the figure a portrait is transparent: the window's
+// clear colour shows through.
+inline constexpr std::uint32_t kPortraitBody[2] = {Rgb(50, 110, 220), Rgb(200, 50, 60)};
 
 // The stripe at (8-119, 440-471) of portrait i of a character: grey for
 // weapon 0, else the energy colour of the weapon it shows (9: the

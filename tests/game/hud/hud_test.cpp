@@ -108,7 +108,7 @@ TEST_F(Display, ThePortraitShowsTheCharacterWithItsWeapon) {
     ASSERT_TRUE(h_.Step());
     EXPECT_TRUE(Shows(512 + 64, 456, hud::PortraitStripe(c.portraitCharacter, c.portrait)))
         << "character " << c.character << " weapon " << c.weapon;
-    EXPECT_TRUE(Shows(512 + 5, 20, hud::kPortrait[c.portraitCharacter]));
+    EXPECT_TRUE(Shows(512 + 64, 260, hud::kPortraitBody[c.portraitCharacter]));
   }
 }
 

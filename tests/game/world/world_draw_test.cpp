@@ -88,7 +88,8 @@ TEST_F(WorldDraw, AShakeLastsItsFramesOnABlackClearThenStopsExactly) {
 
 TEST_F(WorldDraw, TheShakeMovesTheTilesByItsOffsets) {
   // The top edge of the ground row (screen y 448) and the left edge of the
-  // brick column 0 (x 32 on its right side) move with the offsets.
+  // brick column 0 (x 32 on its right side, below the status panel) move with
+  // the offsets.
   auto groundTop = [&] {
     for (int y = 430; y < 470; ++y) {
       if (h_.Pixel(kGround[0], y) != kSkyColour) return y;
@@ -97,7 +98,7 @@ TEST_F(WorldDraw, TheShakeMovesTheTilesByItsOffsets) {
   };
   auto brickRight = [&] {
     for (int x = 20; x < 50; ++x) {
-      if (h_.Pixel(x, 100) == kSkyColour) return x;
+      if (h_.Pixel(x, 300) == kSkyColour) return x;
     }
     return -1;
   };
