@@ -82,6 +82,33 @@ TEST_F(ShotKinds, EachEndingGivesItsCounterBackExactlyOnce) {
   }
 }
 
+TEST_F(ShotKinds, ABouncedShotFliesBackWithTheBounceVelocityAndGivesBackOffScreen) {
+  struct Bounced {
+    int pattern;
+    int slot;  // -1: none
+  };
+  const Bounced kinds[] = {{0, 0},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {7, 7},
+                           {8, 8},   {11, 11}, {12, 12}, {16, 16}, {18, 18}, {30, 17}, {40, 16},
+                           {41, 16}, {42, 16}, {43, 16}, {45, -1}};
+  for (const Bounced& k : kinds) {
+    SCOPED_TRACE(k.pattern);
+    g_World.ClearObjects();
+    if (k.slot >= 0) Slot(k.slot) = 5;
+    CPlayerShot* shot = SpawnShot(k.pattern, 400.0f, 900.0f);
+    shot->state = ShotState::Bounced;
+    shot->vx = 8.0f;
+    shot->vy = -8.0f;
+    UpdateShots();
+    ASSERT_EQ(CountKind(k.pattern), 1);
+    EXPECT_FLOAT_EQ(shot->x, 408.0f);
+    EXPECT_FLOAT_EQ(shot->y, 892.0f);
+    ASSERT_TRUE(UpdateUntilGone(k.pattern, 40));
+    if (k.slot >= 0) {
+      EXPECT_EQ(Slot(k.slot), 4);
+    }
+  }
+}
+
 TEST_F(ShotKinds, AnAcceleratingShotAtAWallKeepsItsCountUntilItsBlastEnds) {
   Slot(4) = 1;
   SpawnShot(4, 60.0f, 927.0f, -1);
@@ -380,6 +407,20 @@ TEST_F(ChargeShot, AHitEndsLevelOneButTheHigherLevelsPierce) {
   UpdateShots();
   EXPECT_EQ(CountKind(27), 1);
   EXPECT_EQ(Energy(), 20);
+}
+
+TEST_F(ChargeShot, ThrownBackItPaysItsLevelsCostOnceAndFliesOff) {
+  CPlayerShot* shot = Charge(26, 40);
+  UpdateShots();
+  shot->state = ShotState::Bounced;
+  shot->vx = -8.0f;
+  shot->vy = -8.0f;
+  UpdateShots();
+  UpdateShots();
+  EXPECT_EQ(Energy(), 32);
+  ASSERT_TRUE(UpdateUntilGone(26, 60));
+  EXPECT_EQ(Energy(), 32);
+  EXPECT_EQ(Slot(15), 0);
 }
 
 TEST_F(ChargeShot, GrowingInTheFrameOfAHurtEndsTheOldLevelOnce) {
