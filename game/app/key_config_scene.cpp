@@ -1,10 +1,10 @@
 #include "game/app/key_config_scene.h"
 
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/world/world.h"
 
 namespace {
@@ -19,12 +19,6 @@ constexpr int kSoundCancel = 1;
 constexpr int kSoundSaved = 4;
 constexpr int kSheetColumns = 16;
 constexpr int kJoystickGlyphRow = 14;
-
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
 
 // Keyboard fields in screen order: up, down, left, right, buttons 0, 1, 2.
 std::int32_t& KeyboardField(InputConfig& config, int step) {
@@ -156,7 +150,7 @@ void CKeyConfigScene::DrawGlyph(std::int32_t code, bool joystickButton, float x,
 
 void CKeyConfigScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   background.Draw(0.0f, 0.0f);
   InputConfig& keys = g_World.keyboardConfig;
   for (int i = 0; i < kKeyboardDone; ++i) {
