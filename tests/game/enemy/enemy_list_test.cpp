@@ -2,6 +2,7 @@
 // child links, the cull, the per-frame bookkeeping and the blink.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/dx_draw.h"
 #include "tests/game/enemy/enemy_fixture.h"
 
 namespace {
@@ -262,6 +263,56 @@ TEST_F(EnemyDraw, AFadedEnemyIsDrawnWithItsAlpha) {
   ASSERT_TRUE(h_.Step());
   EXPECT_EQ(FigurePixels(*e), 0);
   e->alpha = 255;
+  ASSERT_TRUE(h_.Step());
+  EXPECT_GT(FigurePixels(*e), 200);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace enemy_test;
+
+class EnemySprite : public EnemyDraw {};
+
+TEST_F(EnemySprite, EverySettingOfTheSharedSpriteIsMadeAgainBeforeEachDraw) {
+  CEnemy* a = SpawnStill();
+  CEnemy* b = SpawnStill(-80.0f);
+  ASSERT_EQ(a->frame, b->frame);  // one sprite for every enemy showing the frame
+  a->direction = -1;
+  a->scale = 2.0f;
+  a->angle = 30.0f;
+  a->pivotX = 3.0f;
+  a->pivotY = 4.0f;
+  a->alpha = 128;
+  ASSERT_TRUE(h_.Step());
+  // b is drawn after a and shows none of a's settings.
+  const AnimFrame& shared = *b->frame;
+  EXPECT_EQ(shared.scaleX, 1.0f);
+  EXPECT_EQ(shared.scaleY, 1.0f);
+  EXPECT_EQ(shared.angle, 0.0f);
+  EXPECT_EQ(shared.pivotX, 0.0f);
+  EXPECT_EQ(shared.quad[0].diffuse, 0xFFFFFFFFu);
+  EXPECT_GT(FigurePixels(*b), 200);
+
+  b->Release();
+  ASSERT_TRUE(h_.Step());
+  ASSERT_FALSE(Alive(b));
+  EXPECT_EQ(shared.scaleX, -2.0f);  // mirrored when facing left
+  EXPECT_EQ(shared.scaleY, 2.0f);
+  EXPECT_EQ(shared.angle, 30.0f);
+  EXPECT_EQ(shared.pivotX, 3.0f);
+  EXPECT_EQ(shared.pivotY, 4.0f);
+  EXPECT_EQ(shared.quad[0].diffuse, 0x80FFFFFFu);
+}
+
+TEST_F(EnemySprite, AnAdditiveFrameBlendsAdditivelyAndLeavesNormalBlendingBehind) {
+  CEnemy* e = SpawnStill();
+  e->frame->additive = 1;
+  ASSERT_TRUE(h_.Step());
+  EXPECT_EQ(FigurePixels(*e), 0);  // added to the background, not painted over it
+  EXPECT_EQ(CDXDraw::CurrentBlendMode(), 0);
+  e->frame->additive = 0;
   ASSERT_TRUE(h_.Step());
   EXPECT_GT(FigurePixels(*e), 200);
 }
