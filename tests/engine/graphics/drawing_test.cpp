@@ -33,11 +33,7 @@ TEST_F(GraphicsTest, FillRectOverTheWholeBackBufferCoversEveryPixelExactlyOnce) 
   BeginFrame(0xFF000000u);
   g_DXDraw.FillRect(10.0f, 10.0f, 12.0f, 12.0f, 0xFFFFFFFFu);
   EndFrame();
-  const auto box = Changed(0xFF000000u);
-  EXPECT_EQ(box.left, 10);
-  EXPECT_EQ(box.right, 11);
-  EXPECT_EQ(box.top, 10);
-  EXPECT_EQ(box.bottom, 11);
+  EXPECT_EQ(Changed(0xFF000000u), (Box{10, 10, 11, 11}));
 }
 
 TEST_F(GraphicsTest, FadeOverlayDarkensTheClearColourByItsAlpha) {
@@ -69,11 +65,7 @@ TEST_F(GraphicsTest, SpriteCentreAtTheBottomMiddleIsPlacedOnTheDrawPosition) {
   BeginFrame();
   sprite.Draw(100.0f, 200.0f);
   EndFrame();
-  const auto box = Changed();
-  EXPECT_EQ(box.left, 84);
-  EXPECT_EQ(box.right, 115);
-  EXPECT_EQ(box.top, 168);
-  EXPECT_EQ(box.bottom, 199);
+  EXPECT_EQ(Changed(), (Box{84, 168, 115, 199}));
   EXPECT_EQ(Px(84, 168), 0xFFFF0000u);
   EXPECT_EQ(Px(115, 199), 0xFFFF0000u);
 }
@@ -150,11 +142,7 @@ TEST_F(GraphicsTest, NinetyDegreesTurnsThePictureClockwiseAboutTheDrawPosition) 
   BeginFrame();
   sprite.Draw(300.0f, 100.0f);
   EndFrame();
-  const auto box = Changed();
-  EXPECT_EQ(box.left, 269);
-  EXPECT_EQ(box.right, 300);
-  EXPECT_EQ(box.top, 100);
-  EXPECT_EQ(box.bottom, 131);
+  EXPECT_EQ(Changed(), (Box{269, 100, 300, 131}));
   auto texel = [](std::uint32_t p) { return std::pair<int, int>((p >> 16) & 0xFF, (p >> 8) & 0xFF); };
   // The top row now runs down the right side: top-left texel top right,
   // top-right texel bottom right, bottom-left texel top left.
@@ -206,11 +194,7 @@ TEST_F(GraphicsTest, TransparentTexelsAreNotDrawn) {
   BeginFrame();
   sprite.Draw(50.0f, 50.0f);
   EndFrame();
-  const auto box = Changed();
-  EXPECT_EQ(box.left, 50);
-  EXPECT_EQ(box.right, 50);
-  EXPECT_EQ(box.top, 50);
-  EXPECT_EQ(box.bottom, 50);
+  EXPECT_EQ(Changed(), (Box{50, 50, 50, 50}));
 }
 
 TEST_F(GraphicsTest, CellSpriteDrawsTheChosenCell) {
@@ -224,11 +208,7 @@ TEST_F(GraphicsTest, CellSpriteDrawsTheChosenCell) {
   BeginFrame();
   cells.Draw(100.0f, 100.0f, 3, 1);
   EndFrame();
-  const auto box = Changed();
-  EXPECT_EQ(box.left, 100);
-  EXPECT_EQ(box.right, 115);
-  EXPECT_EQ(box.top, 100);
-  EXPECT_EQ(box.bottom, 115);
+  EXPECT_EQ(Changed(), (Box{100, 100, 115, 115}));
   EXPECT_EQ(Px(100, 100), 0xFF030100u);
   EXPECT_EQ(Px(115, 115), 0xFF030100u);
 }

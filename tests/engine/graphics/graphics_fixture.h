@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,15 @@ class GraphicsTest : public ::testing::Test {
     return plat::FramePixels()[static_cast<std::size_t>(y) * plat::kFrameWidth + static_cast<std::size_t>(x)];
   }
 
-  // Bounding box of the pixels that differ from `background`.
+  // Bounding box of the pixels that differ from `background`, inclusive:
+  // Box{left, top, right, bottom}.
   struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     bool Empty() const { return right < 0; }
+    bool operator==(const Box&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
+      return out << "x " << b.left << "-" << b.right << ", y " << b.top << "-" << b.bottom;
+    }
   };
   static Box Changed(std::uint32_t background = kClearColor) {
     Box b;
