@@ -14,6 +14,15 @@ using namespace player_test;
 constexpr float kWalk = 2.6666667f;
 constexpr float kCreep = 0.35555556f;
 
+// Places the player on the floor at x on screen (screenX, screenY) and holds
+// right until the creep has become a full-speed walk.
+void WalkRightAtFullSpeed(PlayerFixture& f, float x, int screenX, int screenY) {
+  f.Place(x, kFloorY, screenX, screenY);
+  f.h.HoldKey(kRight);
+  f.Frames(8);
+  ASSERT_FLOAT_EQ(f.Player().vx, kWalk);
+}
+
 TEST(PlayerMove, APressCreepsForSevenFramesThenWalksAndStopsOnRelease) {
   PlayerFixture f;
   ASSERT_TRUE(f.started);
@@ -268,10 +277,7 @@ TEST(PlayerMove, OnIceAFullSpeedSlideSlowsByTheIceFrictionUntilItStops) {
   PlayerFixture f;
   ASSERT_TRUE(f.started);
   CPlayer& p = f.Player();
-  f.Place(520.0f, kFloorY, 1, 1);
-  f.h.HoldKey(kRight);
-  f.Frames(8);
-  ASSERT_FLOAT_EQ(p.vx, kWalk);
+  ASSERT_NO_FATAL_FAILURE(WalkRightAtFullSpeed(f, 520.0f, 1, 1));
   f.h.ReleaseKey(kRight);
   f.Frames();
   EXPECT_EQ(p.animation, PlayerAnim::Stand);
@@ -293,10 +299,7 @@ TEST(PlayerMove, OnIceTurningRoundAcceleratesGradually) {
   PlayerFixture f;
   ASSERT_TRUE(f.started);
   CPlayer& p = f.Player();
-  f.Place(620.0f, kFloorY, 1, 1);
-  f.h.HoldKey(kRight);
-  f.Frames(8);
-  ASSERT_FLOAT_EQ(p.vx, kWalk);
+  ASSERT_NO_FATAL_FAILURE(WalkRightAtFullSpeed(f, 620.0f, 1, 1));
   f.h.ReleaseKey(kRight);
   f.h.HoldKey(kLeft);
   for (int i = 0; i < 20; ++i) {
@@ -308,9 +311,7 @@ TEST(PlayerMove, OnIceTurningRoundAcceleratesGradually) {
 
   // The same turn on an ordinary floor is immediate.
   f.h.ReleaseAllInput();
-  f.Place(900.0f, kFloorY, 1, 1);
-  f.h.HoldKey(kRight);
-  f.Frames(8);
+  ASSERT_NO_FATAL_FAILURE(WalkRightAtFullSpeed(f, 900.0f, 1, 1));
   f.h.ReleaseKey(kRight);
   f.h.HoldKey(kLeft);
   f.Frames();
