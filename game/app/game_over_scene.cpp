@@ -1,21 +1,15 @@
 #include "game/app/game_over_scene.h"
 
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/world/world.h"
 
 namespace {
 
 constexpr std::uint8_t kEscape = 1;
-
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
 
 }  // namespace
 
@@ -47,7 +41,7 @@ int CGameOverScene::Update() {
 
 void CGameOverScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   backgroundSprite.Draw(0.0f, 0.0f);
   captionSprite.Draw(72.0f, 192.0f);
   g_DXDraw.EndScene();

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/sound/bgm_player.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/password.h"
 #include "game/world/world.h"
@@ -20,12 +20,6 @@ constexpr std::int32_t kFullVolume = 10000;
 constexpr std::int32_t kSpecialWeapon = 9;
 constexpr float kFigureX = 480.0f;
 constexpr float kFigureY = 270.0f;
-
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
 
 Handle LoadNumbered(const char* format, std::int32_t n) {
   char path[64];
@@ -247,7 +241,7 @@ void CItemGetScene::DrawText() {
 
 void CItemGetScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   const float scroll = static_cast<float>(frameCounter);
   backgroundSprite.Draw(frameCounter < 640 ? scroll : scroll - 1280.0f, 0.0f);
   backgroundSprite.Draw(scroll - 640.0f, 0.0f);

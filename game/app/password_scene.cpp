@@ -2,11 +2,11 @@
 
 #include "engine/framework/edition.h"
 #include "engine/graphics/dx_draw.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/util/math_tables.h"
 #include "game/app/scene_id.h"
+#include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
 
@@ -24,12 +24,6 @@ constexpr const char* kImagePaths[CPasswordScene::kImages] = {
     "data/gameover/0000.bmp",
     "data/gameover/0001.bmp",
 };
-
-void ClearFrame() {
-  if (plat::render::Device* device = g_GraphicsDevice.GetDevice()) {
-    device->Clear(plat::render::kClearTarget | plat::render::kClearZBuffer, 0xFF000080u, 1.0f, 0u);
-  }
-}
 
 bool Pressed(std::uint32_t counter) { return counter == 1; }
 bool Pressed(std::int32_t axis) { return axis == 1 || axis == -1; }
@@ -179,7 +173,7 @@ int CPasswordScene::UpdateDisplay() {
 
 void CPasswordScene::Draw() {
   if (!g_DXDraw.BeginScene()) return;
-  ClearFrame();
+  ClearScreenFrame();
   backgrounds[0].Draw(0.0f, 0.0f);
   if (mode == PasswordMode::Continue) backgrounds[1].Draw(0.0f, 0.0f);
   panels[0].Draw(32.0f, 64.0f);
