@@ -110,6 +110,7 @@ class CPlayer : public CActor {
   void TouchEventObjects(CEventObjectList* objects);
   // Puts stock item 1-3 into the first empty slot (the stock pickups).
   void AddStockItem(std::int8_t kind);
+
   // --- player_menu.cpp ---
   // One frame of the pause menu (the world's Menu state).
   void UpdateMenu();
