@@ -22,6 +22,7 @@
 #include "game/world/world.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/stage_zero_app.h"
 
 namespace bullet_test {
 
@@ -57,21 +58,7 @@ class BulletOnlyScene : public CScene {
   PassLog& log_;
 };
 
-class BulletOnlyApp : public CApplication {
- public:
-  explicit BulletOnlyApp(PassLog& log) : log_(log) {}
-  bool Init() override {
-    g_World.SetRenderStates();
-    g_World.Load();
-    g_World.StartStage(0);
-    return true;
-  }
-  void Shutdown() override { g_World.Release(); }
-  CScene* CreateScene(int id) override { return id >= 0 && id <= 10 ? new BulletOnlyScene(log_) : nullptr; }
-
- private:
-  PassLog& log_;
-};
+using BulletOnlyApp = harness::StageZeroApp<BulletOnlyScene, PassLog>;
 
 // Demo stage 0, screen (0, 1), in world pixels: the view is x 0-511,
 // y 480-959; the floor's top is at y 928, a wall fills x 0-31 above it and a

@@ -16,6 +16,7 @@
 #include "game/world/world.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
+#include "tests/support/stage_zero_app.h"
 
 namespace player_test {
 
@@ -58,21 +59,7 @@ class PlayerOnlyScene : public CScene {
   PlayLog& log_;
 };
 
-class PlayerOnlyApp : public CApplication {
- public:
-  explicit PlayerOnlyApp(PlayLog& log) : log_(log) {}
-  bool Init() override {
-    g_World.SetRenderStates();
-    g_World.Load();
-    g_World.StartStage(0);
-    return true;
-  }
-  void Shutdown() override { g_World.Release(); }
-  CScene* CreateScene(int id) override { return id >= 0 && id <= 10 ? new PlayerOnlyScene(log_) : nullptr; }
-
- private:
-  PlayLog& log_;
-};
+using PlayerOnlyApp = harness::StageZeroApp<PlayerOnlyScene, PlayLog>;
 
 // Demo stage 0, in pixels: the start screen (0, 1) has its floor's top at
 // y 928 (a standing player's y is 927) and a pillar at x 288-319; the ice
