@@ -18,6 +18,7 @@
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/process.h"
+#include "tests/support/run_log.h"
 
 namespace progress_test {
 
@@ -34,10 +35,9 @@ class ProgressFixture {
  public:
   // stage -1 starts at the title, 8 in the first castle stage.
   explicit ProgressFixture(int stage = 8) {
-    logPath_ = demo_data::MakeTempFolder() + "/run.log";
     harness::StartOptions options;
     options.dataDir = demo_data::Folder();
-    options.logPath = logPath_;
+    options.logPath = log_.Path();
     options.stage = stage;
     started = !options.dataDir.empty() && h.Start(options);
     // The first screen's updates begin on its second frame.
@@ -81,17 +81,8 @@ class ProgressFixture {
     g_World.stageStateTimer = 241;
   }
 
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    std::istringstream in(harness::ReadTextFile(logPath_));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : Log()) n += l == line ? 1 : 0;
-    return n;
-  }
+  std::vector<std::string> Log() const { return log_.Lines(); }
+  int Count(const std::string& line) const { return log_.Count(line); }
 
   // Presses a key for the next update, with a frame between presses.
   void Press(int key) {
@@ -104,7 +95,7 @@ class ProgressFixture {
   bool started = false;
 
  private:
-  std::string logPath_;
+  harness::RunLog log_;
 };
 
 }  // namespace progress_test
