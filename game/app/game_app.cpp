@@ -1,6 +1,8 @@
 #include "game/app/game_app.h"
 
 #include "engine/graphics/dx_draw.h"
+#include "game/app/castle_map_scene.h"
+#include "game/app/ending_scene.h"
 #include "game/app/game_over_scene.h"
 #include "game/app/item_get_scene.h"
 #include "game/app/key_config_scene.h"
@@ -43,6 +45,10 @@ CScene* CGameApp::CreateScene(int sceneId) {
       return new CPasswordScene();
     case SceneId::KeyConfig:
       return new CKeyConfigScene();
+    case SceneId::CastleMap:
+      return new CCastleMapScene();
+    case SceneId::Ending:
+      return new CEndingScene();
     default:
       // SceneId::Quit, numbers outside 0..10, and screens not present: no screen.
       return nullptr;

@@ -64,6 +64,7 @@ void AddShotPatterns(ContentSet& set);
 void AddHudImages(ContentSet& set);
 void AddProgressScreenImages(ContentSet& set);
 void AddEffectBank(ContentSet& set);
+void AddCastleEndingImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
@@ -79,6 +80,7 @@ inline constexpr ContentFamily kContentFamilies[] = {
     AddHudImages,
     AddProgressScreenImages,
     AddEffectBank,
+    AddCastleEndingImages,
 };
 
 // Every family's files.
