@@ -6,6 +6,13 @@
 // outside 0-352) runs nothing: it stays put, ages and is culled.
 void CEnemy::RunBehaviour() {
   switch (type) {
+    case 0: Behaviour000(); break;
+    case 1: Behaviour001(); break;
+    case 9: Behaviour009(); break;
+    case 20: Behaviour020(); break;
+    case 24: case 34: case 35: case 36: case 37: case 38: Behaviour024(); break;
+    case 33: Behaviour033(); break;
+    case 321: Behaviour321(); break;
     default:
       break;
   }

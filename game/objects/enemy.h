@@ -59,6 +59,13 @@ class CEnemy : public CRefCounted, public CActor {
 
   // Behaviour routines, one per type, named by it (enemies/*.cpp). Add the
   // declaration here and the case in enemies/dispatch.cpp.
+  void Behaviour000();  // enemies/hoppers.cpp
+  void Behaviour001();
+  void Behaviour009();
+  void Behaviour020();
+  void Behaviour024();  // also types 34-38
+  void Behaviour033();
+  void Behaviour321();
 
   CEnemy* parent = nullptr;  // not owned; nulled when the parent is deleted
   std::deque<CEnemy*> children;       // living enemies built with this parent
