@@ -6,6 +6,12 @@
 // outside 0-352) runs nothing: it stays put, ages and is culled.
 void CEnemy::RunBehaviour() {
   switch (type) {
+    case 302: Behaviour302(); break;
+    case 304: Behaviour304(); break;
+    case 310: Behaviour310(); break;
+    case 311: Behaviour311(); break;
+    case 312: Behaviour312(); break;
+    case 351: Behaviour351(); break;
     case 0: Behaviour000(); break;
     case 1: Behaviour001(); break;
     case 9: Behaviour009(); break;

@@ -20,4 +20,13 @@ inline constexpr float kAimPi = 3.1415f;
 // Random() % n on unsigned numbers: one fresh draw for every test of a chain.
 inline std::int32_t Roll(std::uint32_t n) { return static_cast<std::int32_t>(Random() % n); }
 
+// How far a heading lies from an aim, in whole degrees folded into -180 ... 180.
+// The difference is truncated before the fold, so 10.9 against 8 is 2.
+inline std::int32_t HomingDifference(float heading, float aim) {
+  std::int32_t d = static_cast<std::int32_t>(heading - aim) % 360;
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
 }  // namespace enemy_rules

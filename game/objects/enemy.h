@@ -59,6 +59,13 @@ class CEnemy : public CRefCounted, public CActor {
 
   // Behaviour routines, one per type, named by it (enemies/*.cpp). Add the
   // declaration here and the case in enemies/dispatch.cpp.
+  void Behaviour302();  // enemies/missiles.cpp
+  void Behaviour304();
+  void Behaviour310();
+  void Behaviour311();
+  void Behaviour312();
+  void Behaviour351();
+  void HomingTurn();  // heading homeX one degree a frame toward the aim, speed homeY
   void Behaviour000();  // enemies/hoppers.cpp
   void Behaviour001();
   void Behaviour009();
