@@ -19,6 +19,22 @@ void CEnemy::RunBehaviour() {
     case 24: case 34: case 35: case 36: case 37: case 38: Behaviour024(); break;
     case 33: Behaviour033(); break;
     case 321: Behaviour321(); break;
+    case 2: Behaviour002(); break;
+    case 3: Behaviour003(); break;
+    case 4: Behaviour004(); break;
+    case 5: Behaviour005(); break;
+    case 18: Behaviour018(); break;
+    case 19: Behaviour019(); break;
+    case 21: Behaviour021(); break;
+    case 22: Behaviour022(); break;
+    case 39: Behaviour039(); break;
+    case 40: Behaviour040(); break;
+    case 41: Behaviour041(); break;
+    case 42: Behaviour042(); break;
+    case 46: Behaviour046(); break;
+    case 50: Behaviour050(); break;
+    case 52: Behaviour052(); break;
+    case 303: Behaviour303(); break;
     default:
       break;
   }

@@ -68,3 +68,8 @@ void CEnemy::ShootRings(std::int32_t bulletPattern, float dx, float dy, float ra
     radius += radiusStep;
   }
 }
+
+void CEnemy::Blink() {
+  if (age % 50 == 0) SetAnimation(1);
+  if (age % 50 == 10) SetAnimation(0);
+}

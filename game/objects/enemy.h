@@ -74,6 +74,27 @@ class CEnemy : public CRefCounted, public CActor {
   void Behaviour033();
   void Behaviour321();
 
+  void Behaviour002();  // enemies/fliers.cpp
+  void Behaviour003();
+  void Behaviour004();
+  void Behaviour005();
+  void Behaviour018();
+  void Behaviour019();
+  void Behaviour021();
+  void Behaviour022();
+  void Behaviour039();
+  void Behaviour040();
+  void Behaviour041();
+  void Behaviour042();
+  void Behaviour046();
+  void Behaviour050();
+  void Behaviour052();
+  void Behaviour303();
+  void HoveringGunner();  // types 40-42
+  void TwoFramePart();    // types 18, 19, 39
+  // Animation 1 at age % 50 == 0 and animation 0 at age % 50 == 10.
+  void Blink();
+
   CEnemy* parent = nullptr;  // not owned; nulled when the parent is deleted
   std::deque<CEnemy*> children;       // living enemies built with this parent
   std::deque<CEnemyBullet*> bullets;  // living bullets fired through Shoot
