@@ -8,10 +8,10 @@
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr int kSoundDot = 3;
 constexpr float kMapScroll = 544.0f;
 
@@ -99,7 +99,7 @@ void CCastleMapScene::SetPhase(std::int32_t next) {
 
 int CCastleMapScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

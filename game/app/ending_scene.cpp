@@ -9,10 +9,10 @@
 #include "game/app/screen_basics.h"
 #include "game/stage/stage_map.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr std::int32_t kEndStage = 15;
 constexpr std::int16_t kAnimStop = 21;
 constexpr std::int16_t kAnimJump = 22;
@@ -68,7 +68,7 @@ void CEndingScene::PollInput() { g_World.PollInput(); }
 
 int CEndingScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

@@ -6,12 +6,7 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/world/world.h"
-
-namespace {
-
-constexpr std::uint8_t kEscape = 1;
-
-}  // namespace
+#include "platform/input/key_codes.h"
 
 CGameOverScene::CGameOverScene() {
   backgroundImage = g_TextureManager.Load("data/gameover/back0000.bmp");
@@ -31,7 +26,7 @@ void CGameOverScene::PollInput() { g_World.PollInput(); }
 
 int CGameOverScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

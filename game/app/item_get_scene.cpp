@@ -11,10 +11,10 @@
 #include "game/objects/player.h"
 #include "game/world/password.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr int kSoundTakeOff = 10;
 constexpr std::int32_t kFullVolume = 10000;
 constexpr std::int32_t kSpecialWeapon = 9;
@@ -137,7 +137,7 @@ int CItemGetScene::StayResult() const {
 
 int CItemGetScene::Update() {
   g_World.PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

@@ -6,10 +6,10 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 // The Kanji key of Japanese keyboards reads as held on some systems, so it
 // can never be assigned.
 constexpr int kKanjiKey = 148;
@@ -69,7 +69,7 @@ void CKeyConfigScene::PollInput() {
 
 int CKeyConfigScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     // The screen writes straight into the world's records: reloading the
     // stored file undoes what was assigned here.
     g_World.PlaySE(kSoundCancel);

@@ -9,10 +9,10 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr int kSoundConfirm = 0;
 constexpr int kSoundCancel = 1;
 constexpr int kSoundCursor = 2;
@@ -104,7 +104,7 @@ void CPasswordScene::PollInput() { g_World.PollInput(); }
 
 int CPasswordScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

@@ -6,10 +6,10 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr int kSoundCursor = 2;
 constexpr int kSoundChosen = 10;
 // Frames from the choice to the start of the stage.
@@ -80,7 +80,7 @@ void CStageSelectScene::PollInput() { g_World.PollInput(); }
 
 int CStageSelectScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

@@ -7,10 +7,10 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 constexpr int kSoundCursor = 2;
 constexpr int kSoundTakeOff = 10;
 constexpr float kFigureX = 450.0f;
@@ -82,7 +82,7 @@ void CTitleScene::PollInput() { g_World.PollInput(); }
 
 int CTitleScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     RestartOpening();
     g_World.StopBGM();
     return SceneId::Title;
