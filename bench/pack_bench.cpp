@@ -42,7 +42,8 @@ struct Fixture {
       std::vector<std::uint8_t> bytes(256 + static_cast<std::size_t>(i % 16) * 256, static_cast<std::uint8_t>(i));
       const std::string path = dir + "/" + EntryName(i);
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       writer.AddBytes(EntryName(i), std::move(bytes));
     }
     writer.Build(pack.c_str());

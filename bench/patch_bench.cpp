@@ -24,120 +24,118 @@ constexpr size_t kSize = 32u << 20;
 // A 32 MiB "pack" and its other edition: most of it kept, some of it moved,
 // rewritten or new, as between two editions of one game's data.
 struct Pair {
-    Bytes source;
-    Bytes target;
-    Bytes delta;
-    Pair() {
-        std::mt19937 random(99);
-        source.resize(kSize);
-        for (auto& b : source) b = static_cast<uint8_t>(random() & 0x3F);
-        for (size_t at = 0; at < kSize;) {
-            const size_t piece = 4096 + random() % 65536;
-            const size_t from = random() % (kSize - piece);
-            switch (random() % 8) {
-                case 0:  // new bytes
-                    for (size_t i = 0; i < piece && target.size() < kSize; ++i)
-                        target.push_back(static_cast<uint8_t>(random()));
-                    break;
-                case 1:  // moved
-                    target.insert(target.end(), source.begin() + static_cast<long>(from),
-                                  source.begin() + static_cast<long>(from + piece));
-                    break;
-                default: {  // kept in place
-                    const size_t end = std::min(kSize, at + piece);
-                    target.insert(target.end(), source.begin() + static_cast<long>(at),
-                                  source.begin() + static_cast<long>(end));
-                }
-            }
-            at += piece;
+  Bytes source;
+  Bytes target;
+  Bytes delta;
+  Pair() {
+    std::mt19937 random(99);
+    source.resize(kSize);
+    for (auto& b : source) b = static_cast<uint8_t>(random() & 0x3F);
+    for (size_t at = 0; at < kSize;) {
+      const size_t piece = 4096 + random() % 65536;
+      const size_t from = random() % (kSize - piece);
+      switch (random() % 8) {
+        case 0:  // new bytes
+          for (size_t i = 0; i < piece && target.size() < kSize; ++i) target.push_back(static_cast<uint8_t>(random()));
+          break;
+        case 1:  // moved
+          target.insert(target.end(), source.begin() + static_cast<long>(from),
+                        source.begin() + static_cast<long>(from + piece));
+          break;
+        default: {  // kept in place
+          const size_t end = std::min(kSize, at + piece);
+          target.insert(target.end(), source.begin() + static_cast<long>(at), source.begin() + static_cast<long>(end));
         }
-        delta = encode_delta(source, target);
+      }
+      at += piece;
     }
+    delta = encode_delta(source, target);
+  }
 };
 
 const Pair& pair() {
-    static const Pair p;
-    return p;
+  static const Pair p;
+  return p;
 }
 
 class NoProgress final : public ProgressSink {
-public:
-    void set_status(const char*) override {}
-    void set_range(uint32_t) override {}
-    void set_position(uint32_t) override {}
+ public:
+  void set_status(const char*) override {}
+  void set_range(uint32_t) override {}
+  void set_position(uint32_t) override {}
 };
 
 void write_file(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void BM_DecodeInMemory(benchmark::State& state) {
-    const Pair& p = pair();
-    Bytes out(p.target.size());
-    for (auto _ : state) {
-        if (!decode(p.source, p.delta, out, nullptr)) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
-    state.counters["stream_bytes"] = static_cast<double>(p.delta.size());
+  const Pair& p = pair();
+  Bytes out(p.target.size());
+  for (auto _ : state) {
+    if (!decode(p.source, p.delta, out, nullptr)) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
+  state.counters["stream_bytes"] = static_cast<double>(p.delta.size());
 }
 
 void BM_CopyInMemory(benchmark::State& state) {
-    const Pair& p = pair();
-    Bytes out(p.target.size());
-    for (auto _ : state) {
-        std::memcpy(out.data(), p.target.data(), p.target.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
+  const Pair& p = pair();
+  Bytes out(p.target.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.target.data(), p.target.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
 }
 
 // The whole file step of the installer: read and check the source, decode,
 // write the output to a temporary file, sync and rename it into place.
 void BM_ApplyPatchToFile(benchmark::State& state) {
-    const Pair& p = pair();
-    const fs::path dir = fs::temp_directory_path() / ("patch-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    write_file(dir / "talvenik.dat", p.source);
-    const PatchEntry entry = {"talvenik.dat",
-                              p.delta.data(),
-                              static_cast<uint32_t>(p.delta.size()),
-                              static_cast<uint32_t>(p.source.size()),
-                              static_cast<uint32_t>(p.target.size()),
-                              checksum(p.source),
-                              checksum(p.target)};
-    NoProgress sink;
-    for (auto _ : state) {
-        if (apply_patches(nullptr, "%s", sink, std::span(&entry, 1), dir.c_str()) != 0) {
-            state.SkipWithError("patch failed");
-        }
+  const Pair& p = pair();
+  const fs::path dir = fs::temp_directory_path() / ("patch-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  write_file(dir / "talvenik.dat", p.source);
+  const PatchEntry entry = {"talvenik.dat",
+                            p.delta.data(),
+                            static_cast<uint32_t>(p.delta.size()),
+                            static_cast<uint32_t>(p.source.size()),
+                            static_cast<uint32_t>(p.target.size()),
+                            checksum(p.source),
+                            checksum(p.target)};
+  NoProgress sink;
+  for (auto _ : state) {
+    if (apply_patches(nullptr, "%s", sink, std::span(&entry, 1), dir.c_str()) != 0) {
+      state.SkipWithError("patch failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
-    fs::remove_all(dir);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
+  fs::remove_all(dir);
 }
 
 // The same bytes through the same kind of file steps, without a delta.
 void BM_CopyFile(benchmark::State& state) {
-    const Pair& p = pair();
-    const fs::path dir = fs::temp_directory_path() / ("patch-bench-copy-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    write_file(dir / "talvenik.dat", p.target);
-    Bytes buffer(p.target.size());
-    for (auto _ : state) {
-        FILE* in = std::fopen((dir / "talvenik.dat").c_str(), "rb");
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        std::fclose(in);
-        FILE* out = std::fopen((dir / ".talvenik_e.dat.part").c_str(), "wb");
-        std::fwrite(buffer.data(), 1, got, out);
-        std::fflush(out);
-        ::fsync(::fileno(out));
-        std::fclose(out);
-        fs::rename(dir / ".talvenik_e.dat.part", dir / "talvenik_e.dat");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
-    fs::remove_all(dir);
+  const Pair& p = pair();
+  const fs::path dir = fs::temp_directory_path() / ("patch-bench-copy-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  write_file(dir / "talvenik.dat", p.target);
+  Bytes buffer(p.target.size());
+  for (auto _ : state) {
+    FILE* in = std::fopen((dir / "talvenik.dat").c_str(), "rb");
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    std::fclose(in);
+    FILE* out = std::fopen((dir / ".talvenik_e.dat.part").c_str(), "wb");
+    std::fwrite(buffer.data(), 1, got, out);
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
+    fs::rename(dir / ".talvenik_e.dat.part", dir / "talvenik_e.dat");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
+  fs::remove_all(dir);
 }
 
 }  // namespace

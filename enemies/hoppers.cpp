@@ -36,7 +36,6 @@ constexpr float kLeaperBounces[] = {-4.0f, -2.0f};
 
 constexpr float kHomeJumperNearDistance = 120.0f;
 
-
 // Type 0 and 1 volley: two aimed fans of four, the outer ring a little faster.
 void ShootHopperVolley(CEnemy& e) {
   e.ShootFan(0, 0.0f, -16.0f, 10.0f, e.aimAngle, 4, 3.0f, 4.8f, 2, 2);

@@ -6,9 +6,9 @@
 #include "patcher/stream.h"
 
 struct BitReader {
-    uint64_t accumulator;  // wider than any request, so no shift can overflow
-    int bit_count;
-    Stream* stream;
+  uint64_t accumulator;  // wider than any request, so no shift can overflow
+  int bit_count;
+  Stream* stream;
 };
 using BitWriter = BitReader;
 

@@ -21,33 +21,33 @@ enum class BeepKind { Ok, Error };
 // What the dialog procedure asks of the window. Every call is made on the
 // window's thread, except post_to_ui, which any thread may call.
 class InstallerView {
-public:
-    virtual ~InstallerView() = default;
-    // Patch, Browse and the folder field together.
-    virtual void set_controls_enabled(bool enabled) = 0;
-    // The folder field's text (UTF-8).
-    virtual std::string folder_text() = 0;
-    virtual void set_folder_text(const std::string& text) = 0;
-    // A UTF-8 text as a path of the file system; nothing when it cannot be one.
-    virtual std::optional<std::string> to_file_path(const std::string& text) = 0;
-    virtual std::string from_file_path(const std::string& path) = 0;
-    virtual void set_status(const std::string& text) = 0;
-    virtual void set_progress_range(uint32_t range) = 0;
-    virtual void set_progress_position(uint32_t position) = 0;
-    virtual void set_log_text(const std::string& text) = 0;
-    virtual BoxAnswer message_box(BoxKind kind, const std::string& text, const std::string& caption) = 0;
-    // The folder chooser; nothing when cancelled.
-    virtual std::optional<std::string> browse_for_folder(const std::string& title) = 0;
-    virtual void beep(BeepKind kind) = 0;
-    virtual void flash() = 0;
-    virtual void start_timer() = 0;  // ticks every 1000 ms
-    virtual void stop_timer() = 0;
-    // Runs `fn` on the window's thread, after everything posted before it.
-    virtual void post_to_ui(std::function<void()> fn) = 0;
-    virtual void destroy_window() = 0;  // leads to the Destroy event
-    virtual void quit(uint32_t exit_code) = 0;
-    // Ends the process at once with `code`, leaving no half-written output.
-    virtual void terminate(int code) = 0;
+ public:
+  virtual ~InstallerView() = default;
+  // Patch, Browse and the folder field together.
+  virtual void set_controls_enabled(bool enabled) = 0;
+  // The folder field's text (UTF-8).
+  virtual std::string folder_text() = 0;
+  virtual void set_folder_text(const std::string& text) = 0;
+  // A UTF-8 text as a path of the file system; nothing when it cannot be one.
+  virtual std::optional<std::string> to_file_path(const std::string& text) = 0;
+  virtual std::string from_file_path(const std::string& path) = 0;
+  virtual void set_status(const std::string& text) = 0;
+  virtual void set_progress_range(uint32_t range) = 0;
+  virtual void set_progress_position(uint32_t position) = 0;
+  virtual void set_log_text(const std::string& text) = 0;
+  virtual BoxAnswer message_box(BoxKind kind, const std::string& text, const std::string& caption) = 0;
+  // The folder chooser; nothing when cancelled.
+  virtual std::optional<std::string> browse_for_folder(const std::string& title) = 0;
+  virtual void beep(BeepKind kind) = 0;
+  virtual void flash() = 0;
+  virtual void start_timer() = 0;  // ticks every 1000 ms
+  virtual void stop_timer() = 0;
+  // Runs `fn` on the window's thread, after everything posted before it.
+  virtual void post_to_ui(std::function<void()> fn) = 0;
+  virtual void destroy_window() = 0;  // leads to the Destroy event
+  virtual void quit(uint32_t exit_code) = 0;
+  // Ends the process at once with `code`, leaving no half-written output.
+  virtual void terminate(int code) = 0;
 };
 
 // The log: write-only text that keeps at most kLogCapacity characters, with
@@ -56,9 +56,9 @@ constexpr size_t kLogCapacity = 4096;
 constexpr size_t kLogChunk = kLogCapacity / 2;
 
 struct LogStream {
-    InstallerView* view;  // may be null: the text is then only kept
-    std::mutex mutex;     // the worker writes while the window reads
-    std::string text;     // never longer than kLogCapacity
+  InstallerView* view;  // may be null: the text is then only kept
+  std::mutex mutex;     // the worker writes while the window reads
+  std::string text;     // never longer than kLogCapacity
 };
 
 // Appends `bytes` under the capacity rule (no refresh).
@@ -74,18 +74,18 @@ LogStream* log_stream_of(Stream* stream);
 using PatchJob = std::function<int(Stream* log, ProgressSink& sink, const std::string& folder)>;
 
 struct PatchWorker {
-    std::thread thread;
-    std::atomic<int> result{0};
-    bool done = false;  // set on the window's thread, after the worker's last update
+  std::thread thread;
+  std::atomic<int> result{0};
+  bool done = false;  // set on the window's thread, after the worker's last update
 };
 
 struct InstallerState {
-    Stream* log = nullptr;
-    InstallerView* window = nullptr;
-    std::unique_ptr<PatchWorker> worker;  // null while no worker runs
-    uint32_t exit_code = 0;
-    bool timer_running = false;
-    PatchJob job;  // empty: the built-in table
+  Stream* log = nullptr;
+  InstallerView* window = nullptr;
+  std::unique_ptr<PatchWorker> worker;  // null while no worker runs
+  uint32_t exit_code = 0;
+  bool timer_running = false;
+  PatchJob job;  // empty: the built-in table
 };
 
 enum class InstallerEvent { Init, Browse, Patch, Close, Timer, Destroy };

@@ -10,24 +10,24 @@
 // Checked builds: the toolkit's libraries keep caches until the process ends;
 // they are not leaks of ours and must not change the exit code.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\nleak:libX11.so\n";
+  return "leak:libfontconfig.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libcairo.so\nleak:libX11.so\n";
 }
 #endif
 
 int main(int argc, char** argv) {
-    if (!gtk_init_check(&argc, &argv)) {
-        // Without a display no message box can be shown either.
-        std::fputs("Error initializing controls.\n", stderr);
-        return 1;
-    }
-    InstallerDialog dialog;
-    if (!dialog.ok()) {
-        dialog.message_box(BoxKind::Error, "Error creating dialog box.", "Oh no!");
-        return 1;
-    }
-    dialog.start();
-    gtk_main();
-    return static_cast<int>(dialog.quit_code());
+  if (!gtk_init_check(&argc, &argv)) {
+    // Without a display no message box can be shown either.
+    std::fputs("Error initializing controls.\n", stderr);
+    return 1;
+  }
+  InstallerDialog dialog;
+  if (!dialog.ok()) {
+    dialog.message_box(BoxKind::Error, "Error creating dialog box.", "Oh no!");
+    return 1;
+  }
+  dialog.start();
+  gtk_main();
+  return static_cast<int>(dialog.quit_code());
 }

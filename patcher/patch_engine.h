@@ -12,23 +12,23 @@
 #include "patcher/stream.h"
 
 struct PatchEntry {
-    const char* name;       // plain file name of the source, inside the chosen folder
-    const uint8_t* stream;  // delta stream
-    uint32_t stream_len;
-    uint32_t source_size;
-    uint32_t target_size;
-    uint32_t source_checksum;  // low 24 bits
-    uint32_t target_checksum;  // low 24 bits; the rebuilt file is checked before it replaces anything
+  const char* name;       // plain file name of the source, inside the chosen folder
+  const uint8_t* stream;  // delta stream
+  uint32_t stream_len;
+  uint32_t source_size;
+  uint32_t target_size;
+  uint32_t source_checksum;  // low 24 bits
+  uint32_t target_checksum;  // low 24 bits; the rebuilt file is checked before it replaces anything
 };
 
 // Where the engine reports what it is doing. The installer's worker forwards
 // these to the dialog's status line and progress bar.
 class ProgressSink {
-public:
-    virtual ~ProgressSink() = default;
-    virtual void set_status(const char* text) = 0;  // also puts the bar back to 0
-    virtual void set_range(uint32_t range) = 0;      // bar to 0, range 0..range
-    virtual void set_position(uint32_t position) = 0;
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void set_status(const char* text) = 0;  // also puts the bar back to 0
+  virtual void set_range(uint32_t range) = 0;     // bar to 0, range 0..range
+  virtual void set_position(uint32_t position) = 0;
 };
 
 // The patch table built into the installer.

@@ -9,16 +9,16 @@
 #include <cstdio>
 
 struct StreamOps {
-    size_t (*read)(void* buffer, size_t size, size_t count, void* handle);
-    size_t (*write)(const void* buffer, size_t size, size_t count, void* handle);
-    int (*seek)(void* handle, long offset, int whence);  // 0 on success, -1 on failure
-    long (*tell)(void* handle);
-    int (*close)(void* handle);  // 0 on success
+  size_t (*read)(void* buffer, size_t size, size_t count, void* handle);
+  size_t (*write)(const void* buffer, size_t size, size_t count, void* handle);
+  int (*seek)(void* handle, long offset, int whence);  // 0 on success, -1 on failure
+  long (*tell)(void* handle);
+  int (*close)(void* handle);  // 0 on success
 };
 
 struct Stream {
-    const StreamOps* ops;
-    void* handle;
+  const StreamOps* ops;
+  void* handle;
 };
 
 // Memory stream flags.
@@ -26,11 +26,11 @@ constexpr uint32_t kStreamReadable = 1u << 0;
 constexpr uint32_t kStreamWritable = 1u << 1;
 
 struct MemoryStream {
-    uint32_t position;
-    uint32_t size;
-    uint32_t capacity;  // 0 while the bytes are borrowed from the caller
-    uint8_t* data;
-    uint32_t flags;
+  uint32_t position;
+  uint32_t size;
+  uint32_t capacity;  // 0 while the bytes are borrowed from the caller
+  uint8_t* data;
+  uint32_t flags;
 };
 
 Stream* stream_new(const StreamOps* ops, void* handle);

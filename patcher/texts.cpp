@@ -23,10 +23,10 @@ Error: %s
 )" + 1;  // skip the line feed that opens the raw string
 
 void write_credits(Stream* log) {
-    stream_puts(log,
-                "Talvenik English Patch 1.0\n"
-                "Translation: the Talvenik patch team\n"
-                "Programming: the Talvenik patch team\n"
-                "Testing: the Talvenik patch team\n"
-                "\n");
+  stream_puts(log,
+              "Talvenik English Patch 1.0\n"
+              "Translation: the Talvenik patch team\n"
+              "Programming: the Talvenik patch team\n"
+              "Testing: the Talvenik patch team\n"
+              "\n");
 }

@@ -17,8 +17,8 @@ bool Init(Backend backend, std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       if (error) {
-        *error = std::string("cannot open a display (") + SDL_GetError() +
-                 "); set TALVENIK_HEADLESS=1 to run without one";
+        *error =
+            std::string("cannot open a display (") + SDL_GetError() + "); set TALVENIK_HEADLESS=1 to run without one";
       }
       return false;
     }

@@ -6,10 +6,17 @@ namespace plat {
 // AudioOutput: the sound card refuses to open (the game then runs silent).
 // InitInput, InitKeyboard, EnumJoysticks: the input service, the keyboard and
 // the controller list refuse in turn.
-enum class Fault { CreateWindow, CreateGraphicsDevice, InitInput, InitSound, AudioOutput,
-                   InitKeyboard, EnumJoysticks,
-                   ResetGraphicsDevice,  // the window system refuses to switch window / full screen
-                   Count };
+enum class Fault {
+  CreateWindow,
+  CreateGraphicsDevice,
+  InitInput,
+  InitSound,
+  AudioOutput,
+  InitKeyboard,
+  EnumJoysticks,
+  ResetGraphicsDevice,  // the window system refuses to switch window / full screen
+  Count
+};
 
 void ArmFault(Fault fault);
 void ClearFaults();

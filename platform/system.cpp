@@ -12,8 +12,8 @@ namespace plat {
 std::uint32_t TimeMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                           static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+  const std::uint64_t ms =
+      static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(ms);
 }
 
@@ -21,8 +21,7 @@ void RequestTimerResolution1ms() {}
 
 void SleepMs(std::uint32_t ms) {
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 std::string ExecutablePath() {
@@ -45,9 +44,7 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
-bool SetCurrentDirectory(const std::string& path) {
-  return !path.empty() && chdir(path.c_str()) == 0;
-}
+bool SetCurrentDirectory(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
 
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);

@@ -32,10 +32,17 @@ void PumpSdl() {
       ev.type = EventType::CloseRequested;
     } else if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: ev.type = EventType::CloseRequested; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = EventType::FocusGained; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = EventType::FocusLost; break;
-        default: continue;
+        case SDL_WINDOWEVENT_CLOSE:
+          ev.type = EventType::CloseRequested;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          ev.type = EventType::FocusGained;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ev.type = EventType::FocusLost;
+          break;
+        default:
+          continue;
       }
     } else {
       continue;  // keys and controllers are read as states, not as events
@@ -63,9 +70,9 @@ bool CreateMainWindow(const WindowDesc& desc) {
                                           desc.clientWidth, desc.clientHeight, SDL_WINDOW_HIDDEN);
     if (!g_window.sdlWindow) return false;
     if (desc.iconPixels && desc.iconSize > 0) {
-      SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(desc.iconPixels), desc.iconSize,
-                                                   desc.iconSize, 32, desc.iconSize * 4, 0x00FF0000u, 0x0000FF00u,
-                                                   0x000000FFu, 0xFF000000u);
+      SDL_Surface* icon =
+          SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(desc.iconPixels), desc.iconSize, desc.iconSize, 32,
+                                   desc.iconSize * 4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
       if (icon) {
         SDL_SetWindowIcon(g_window.sdlWindow, icon);
         SDL_FreeSurface(icon);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  clang-format ccache
 )
 
 missing=()

@@ -189,10 +189,17 @@ bool CArchive::Read(void* buffer, std::uint32_t count, std::uint32_t* bytesRead)
 std::uint32_t CArchive::Seek(std::int32_t distance, int method) {
   const std::int64_t begin = currentOffset_;
   switch (method) {
-    case 0: position_ = begin + distance; break;
-    case 1: position_ += distance; break;
-    case 2: position_ = begin + static_cast<std::int64_t>(currentSize_) + distance; break;
-    default: return 0;
+    case 0:
+      position_ = begin + distance;
+      break;
+    case 1:
+      position_ += distance;
+      break;
+    case 2:
+      position_ = begin + static_cast<std::int64_t>(currentSize_) + distance;
+      break;
+    default:
+      return 0;
   }
   return static_cast<std::uint32_t>(position_ - begin);
 }

@@ -12,8 +12,8 @@
 #include "engine/files/disk_file.h"
 
 struct ArchiveEntry {
-  std::string name;        // the path as the game asks for it; at most 259 characters
-  std::uint32_t size = 0;  // bytes
+  std::string name;          // the path as the game asks for it; at most 259 characters
+  std::uint32_t size = 0;    // bytes
   std::uint32_t offset = 0;  // of the first byte, from the start of the pack file
   // Writer only: where the bytes come from, a loose file or bytes in memory.
   std::string sourcePath;

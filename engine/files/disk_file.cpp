@@ -55,10 +55,17 @@ std::optional<std::uint64_t> CDiskFile::Seek(std::int64_t distance, int method) 
   if (fd_ < 0) return std::nullopt;
   std::int64_t base = 0;
   switch (method) {
-    case 0: base = 0; break;
-    case 1: base = static_cast<std::int64_t>(position_); break;
-    case 2: base = static_cast<std::int64_t>(Size()); break;
-    default: return std::nullopt;
+    case 0:
+      base = 0;
+      break;
+    case 1:
+      base = static_cast<std::int64_t>(position_);
+      break;
+    case 2:
+      base = static_cast<std::int64_t>(Size());
+      break;
+    default:
+      return std::nullopt;
   }
   const std::int64_t target = base + distance;
   if (target < 0) return std::nullopt;

@@ -11,7 +11,9 @@ namespace {
 // and the main thread's file reads never see each other's counts.
 thread_local std::uint32_t t_lastReadCount = 0;
 
-std::uint32_t Clamp32(std::uint64_t value) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFu)); }
+std::uint32_t Clamp32(std::uint64_t value) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFu));
+}
 
 bool ReadFile(CDiskFile& file, void* buffer, std::uint32_t count, std::uint32_t* bytesRead) {
   std::size_t got = 0;

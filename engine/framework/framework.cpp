@@ -97,9 +97,7 @@ void CFramework::ChangeScene(int next) {
   SetFadeOverlay();
 }
 
-void CFramework::SetFadeOverlay() {
-  g_DXDraw.SetOverlayColor((static_cast<std::uint32_t>(fade_ * 10) & 0xFFu) << 24);
-}
+void CFramework::SetFadeOverlay() { g_DXDraw.SetOverlayColor((static_cast<std::uint32_t>(fade_ * 10) & 0xFFu) << 24); }
 
 void CFramework::Shutdown() {
   delete scene_;

@@ -53,7 +53,8 @@ bool CRunControl::ConfigureFromEnvironment(std::string* error) {
   }
   if (const std::string frames = plat::GetEnv("TALVENIK_FRAMES"); !frames.empty()) {
     std::uint64_t value = 0;
-    if (!ParseUnsigned(frames, UINT64_MAX, value) || value == 0) return fail("TALVENIK_FRAMES must be a positive number");
+    if (!ParseUnsigned(frames, UINT64_MAX, value) || value == 0)
+      return fail("TALVENIK_FRAMES must be a positive number");
     SetFrameLimit(value);
   }
   if (const std::string log = plat::GetEnv("TALVENIK_LOG"); !log.empty()) {

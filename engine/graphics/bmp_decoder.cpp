@@ -21,7 +21,9 @@ std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) {
          static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-bool IsPureGreen(std::uint8_t blue, std::uint8_t green, std::uint8_t red) { return red == 0 && green == 255 && blue == 0; }
+bool IsPureGreen(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  return red == 0 && green == 255 && blue == 0;
+}
 
 std::uint16_t To16(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   return static_cast<std::uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
@@ -37,11 +39,15 @@ CBmpImage::CBmpImage(std::uint8_t depth)
 
 std::uint32_t CBmpImage::BytesPerPixel() const {
   switch (depth_) {
-    case 8: return 1;
-    case 16: return 2;
+    case 8:
+      return 1;
+    case 16:
+      return 2;
     case 24:
-    case 32: return 4;
-    default: return 0;
+    case 32:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -69,7 +75,8 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   const std::uint32_t compression = Get32(file, 30);
   const std::uint32_t coloursUsed = Get32(file, 46);
 
-  if (infoBytes < kMinInfoHeaderBytes || kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes) > file.size()) return false;
+  if (infoBytes < kMinInfoHeaderBytes || kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes) > file.size())
+    return false;
   if (bits != 8 && bits != 24 && bits != 32) return false;
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
   if (compression != kBiRgb) {
@@ -77,7 +84,8 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     // only the plain blue-green-red-alpha order is the same as uncompressed.
     if (bits != 32 || (compression != kBiBitfields && compression != kBiAlphaBitfields)) return false;
     if (file.size() < 66) return false;
-    if (Get32(file, 54) != 0x00FF0000u || Get32(file, 58) != 0x0000FF00u || Get32(file, 62) != 0x000000FFu) return false;
+    if (Get32(file, 54) != 0x00FF0000u || Get32(file, 58) != 0x0000FF00u || Get32(file, 62) != 0x000000FFu)
+      return false;
   }
   const std::uint64_t stride = ((static_cast<std::uint64_t>(bits) * width / 8) + 3) & ~std::uint64_t{3};
   if (pixelOffset < kFileHeaderBytes + kMinInfoHeaderBytes ||
@@ -92,7 +100,8 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     const std::uint64_t paletteStart = kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes);
     const std::uint32_t entries = coloursUsed == 0 ? 256 : coloursUsed;
     if (entries > 256 || paletteStart + 4ull * entries > pixelOffset) return false;
-    for (std::uint32_t i = 0; i < entries; ++i) paletteBgr[i] = Get32(file, static_cast<std::size_t>(paletteStart + 4ull * i)) & 0x00FFFFFFu;
+    for (std::uint32_t i = 0; i < entries; ++i)
+      paletteBgr[i] = Get32(file, static_cast<std::size_t>(paletteStart + 4ull * i)) & 0x00FFFFFFu;
   }
 
   std::uint8_t depth = requestedDepth_;
@@ -162,8 +171,10 @@ bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint
                      std::size_t destinationBytes) const {
   if (!destination || pixels_.empty() || pitchPixels < width_) return false;
   std::size_t pixelBytes = 0;
-  if (destinationDepth == 24 || destinationDepth == 32) pixelBytes = 4;
-  else if (destinationDepth == 16) pixelBytes = 2;
+  if (destinationDepth == 24 || destinationDepth == 32)
+    pixelBytes = 4;
+  else if (destinationDepth == 16)
+    pixelBytes = 2;
   // Copying 4-byte pixels out of a 1- or 2-byte image would read past it.
   if (pixelBytes == 0 || pixelBytes != BytesPerPixel()) return false;
   const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * pixelBytes;

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> EncodeBmp(const BmpImage& image) {
     return {};
   }
 
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp / 8) + 3) & ~std::size_t{3};
+  const std::size_t stride =
+      (static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp / 8) + 3) & ~std::size_t{3};
   const std::uint32_t paletteBytes = bpp == 8 ? 1024 : 0;
   const std::uint32_t offset = 14 + 40 + paletteBytes;
   const std::size_t fileSize = offset + stride * static_cast<std::size_t>(image.height);

@@ -9,7 +9,8 @@ constexpr std::string_view kToon =
     "param vector MaterialColor\nparam texture Tex0\nparam texture Tex1\nparam texture Tex2\n";
 constexpr std::string_view kToonSkinned =
     "effect 1\ntechnique Main\nparam matrix mTransform\nparam matrix mTransformLight\nparam vector vLight\n"
-    "param vector MaterialColor\nparam texture Tex0\nparam texture Tex1\nparam texture Tex2\nparam matrix mTransformB\n";
+    "param vector MaterialColor\nparam texture Tex0\nparam texture Tex1\nparam texture Tex2\nparam matrix "
+    "mTransformB\n";
 constexpr std::string_view kDepth = "effect 1\ntechnique Main\nparam matrix mTransform\n";
 constexpr std::string_view kTwoTextures =
     "effect 1\ntechnique Main\nparam matrix mTransform\nparam matrix mTransformLight\nparam texture Tex0\n"

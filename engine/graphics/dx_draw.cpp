@@ -60,7 +60,8 @@ void ToonCallback(CDXDraw& draw, const MeshContainerEx& mesh, const Matrix& worl
   effect->SetVector("vLight", direction);
   effect->SetTexture("Tex1", draw.TextureSlot(0));
   effect->SetTexture("Tex2", draw.TextureSlot(2));
-  if (!mesh.boneMatrices.empty() && mesh.boneMatrices.front()) effect->SetMatrix("mTransformB", *mesh.boneMatrices.front());
+  if (!mesh.boneMatrices.empty() && mesh.boneMatrices.front())
+    effect->SetMatrix("mTransformB", *mesh.boneMatrices.front());
   DrawSubsets(draw, *effect, mesh, true);
 }
 
@@ -81,10 +82,14 @@ void TwoTextureCallback(CDXDraw& draw, const MeshContainerEx& mesh, const Matrix
 }
 
 constexpr MeshPassDesc kMeshPasses[CDXDraw::kMeshPassCount] = {
-    {0, &ToonCallback, 0, PassBlend::Normal, true},         {1, &ToonCallback, 0, PassBlend::Normal, true},
-    {2, &DepthCallback, 2, PassBlend::Off, true},           {3, &TwoTextureCallback, 1, PassBlend::Off, true},
-    {4, &TwoTextureCallback, 0, PassBlend::Normal, true},   {5, &TwoTextureCallback, 0, PassBlend::Normal, false},
-    {6, &TwoTextureCallback, 0, PassBlend::Additive, false}, {7, &ToonCallback, 0, PassBlend::Normal, true},
+    {0, &ToonCallback, 0, PassBlend::Normal, true},
+    {1, &ToonCallback, 0, PassBlend::Normal, true},
+    {2, &DepthCallback, 2, PassBlend::Off, true},
+    {3, &TwoTextureCallback, 1, PassBlend::Off, true},
+    {4, &TwoTextureCallback, 0, PassBlend::Normal, true},
+    {5, &TwoTextureCallback, 0, PassBlend::Normal, false},
+    {6, &TwoTextureCallback, 0, PassBlend::Additive, false},
+    {7, &ToonCallback, 0, PassBlend::Normal, true},
 };
 
 }  // namespace
@@ -193,8 +198,8 @@ void CDXDraw::DrawPrimitiveUP(plat::render::Primitive type, std::uint32_t primit
 
 void CDXDraw::SetViewport(const PixelRect* rect) {
   if (!rect) return;
-  viewport_ = plat::render::Viewport{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0.0f,
-                                     1.0f};
+  viewport_ =
+      plat::render::Viewport{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0.0f, 1.0f};
   if (plat::render::Device* device = Dev()) device->SetViewport(viewport_);
 }
 

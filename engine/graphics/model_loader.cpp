@@ -95,8 +95,8 @@ class Tokenizer {
     const std::size_t start = pos_;
     while (pos_ < text_.size()) {
       const char d = text_[pos_];
-      if (d == ' ' || d == '\t' || d == '\r' || d == '\n' || d == ',' || d == ';' || d == '{' || d == '}' ||
-          d == '"' || d == '<' || d == '#') {
+      if (d == ' ' || d == '\t' || d == '\r' || d == '\n' || d == ',' || d == ';' || d == '{' || d == '}' || d == '"' ||
+          d == '<' || d == '#') {
         break;
       }
       ++pos_;
@@ -440,7 +440,7 @@ class Parser {
       (*faceMaterials)[f] = static_cast<std::uint32_t>(*m);
     }
     // Faces past the list take the last material listed.
-    for (std::size_t f = *indexCount; f < faceCount && *indexCount > 0; ++f)
+    for (std::size_t f = *indexCount; f<faceCount&& * indexCount> 0; ++f)
       (*faceMaterials)[f] = (*faceMaterials)[*indexCount - 1];
     for (;;) {
       const Token t = tokens_.Next();
@@ -698,7 +698,8 @@ std::vector<std::uint32_t> Adjacency(const MeshGeometry& g) {
   std::unordered_map<std::uint64_t, std::uint32_t> edges;
   auto key = [](std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; };
   for (std::uint32_t t = 0; t < g.triangles.size(); ++t)
-    for (int e = 0; e < 3; ++e) edges.emplace(key(g.triangles[t].index[e], g.triangles[t].index[(e + 1) % 3]), t * 3 + e);
+    for (int e = 0; e < 3; ++e)
+      edges.emplace(key(g.triangles[t].index[e], g.triangles[t].index[(e + 1) % 3]), t * 3 + e);
   for (std::uint32_t t = 0; t < g.triangles.size(); ++t) {
     for (int e = 0; e < 3; ++e) {
       const auto found = edges.find(key(g.triangles[t].index[(e + 1) % 3], g.triangles[t].index[e]));
@@ -787,7 +788,9 @@ std::unique_ptr<MeshContainerEx> CAllocateHierarchy::CreateMeshContainer(std::st
   CXModel* model = &owner_;
   mesh->textureOf = [model](int index) { return model->Texture(index); };
   MeshContainerEx* self = mesh.get();
-  mesh->drawSubset = [self](plat::render::Effect& effect, std::size_t subset) { DrawMeshSubset(*self, effect, subset); };
+  mesh->drawSubset = [self](plat::render::Effect& effect, std::size_t subset) {
+    DrawMeshSubset(*self, effect, subset);
+  };
   return mesh;
 }
 
@@ -859,7 +862,8 @@ void CXModel::BindFrames(FrameEx* root) {
     int driver = 0;
     for (int c = 0; c < kControllers; ++c)
       if (frame.name.rfind(prefix[c], 0) == 0) driver = c;
-    for (int c = 0; c < kControllers; ++c) controllers_[c].Bind(frame.name, c == driver ? &frame.transformation : nullptr);
+    for (int c = 0; c < kControllers; ++c)
+      controllers_[c].Bind(frame.name, c == driver ? &frame.transformation : nullptr);
   });
 }
 

@@ -114,8 +114,7 @@ plat::render::Result CTextureLoader::LoadBmpTexture(const char* path, std::share
   auto copyInto = [&](const CBmpImage& image, int level) {
     plat::render::LockedRect rect = texture->Lock(level);
     if (!rect.bits) return false;
-    const std::size_t bytes =
-        static_cast<std::size_t>(rect.pitch) * static_cast<std::size_t>(texture->Height(level));
+    const std::size_t bytes = static_cast<std::size_t>(rect.pitch) * static_cast<std::size_t>(texture->Height(level));
     const bool ok = image.Blit(rect.bits, image.Depth(), static_cast<std::uint32_t>(rect.pitch / 4), bytes);
     texture->Unlock(level);
     return ok;

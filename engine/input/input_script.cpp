@@ -241,11 +241,21 @@ void CInputScript::BeforeFrame(std::uint64_t frame) {
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const InputScriptEvent& e = events_[next_++];
     switch (e.kind) {
-      case InputScriptEvent::Kind::KeyDown: plat::SetHeadlessKey(e.code, true); break;
-      case InputScriptEvent::Kind::KeyUp: plat::SetHeadlessKey(e.code, false); break;
-      case InputScriptEvent::Kind::ButtonDown: plat::SetHeadlessJoystickButton(e.joystick, e.code, true); break;
-      case InputScriptEvent::Kind::ButtonUp: plat::SetHeadlessJoystickButton(e.joystick, e.code, false); break;
-      case InputScriptEvent::Kind::Axis: plat::SetHeadlessJoystickAxis(e.joystick, e.code, e.value); break;
+      case InputScriptEvent::Kind::KeyDown:
+        plat::SetHeadlessKey(e.code, true);
+        break;
+      case InputScriptEvent::Kind::KeyUp:
+        plat::SetHeadlessKey(e.code, false);
+        break;
+      case InputScriptEvent::Kind::ButtonDown:
+        plat::SetHeadlessJoystickButton(e.joystick, e.code, true);
+        break;
+      case InputScriptEvent::Kind::ButtonUp:
+        plat::SetHeadlessJoystickButton(e.joystick, e.code, false);
+        break;
+      case InputScriptEvent::Kind::Axis:
+        plat::SetHeadlessJoystickAxis(e.joystick, e.code, e.value);
+        break;
     }
   }
 }

@@ -13,9 +13,9 @@ struct InputScriptEvent {
   enum class Kind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Axis };
   std::uint64_t frame = 0;  // from 1: applied before the frame runs
   Kind kind = Kind::KeyDown;
-  int joystick = 0;         // buttons and axes
-  int code = 0;             // key code, button number or axis number
-  std::int32_t value = 0;   // axes
+  int joystick = 0;        // buttons and axes
+  int code = 0;            // key code, button number or axis number
+  std::int32_t value = 0;  // axes
   int line = 0;
 };
 

@@ -106,8 +106,7 @@ void CBgmPlayer::WriteChunk(const std::uint8_t* bytes) {
   next_ = (next_ + kChunkBytes) % kRingBytes;
 }
 
-CBgmPlayer::FillAction CBgmPlayer::ClassifyWriteCursor(std::uint32_t last, std::uint32_t next,
-                                                       std::uint32_t write) {
+CBgmPlayer::FillAction CBgmPlayer::ClassifyWriteCursor(std::uint32_t last, std::uint32_t next, std::uint32_t write) {
   // The first fill of a track (next = last = 0, cursors at 0).
   if (next == last) return FillAction::Fill;
   // In normal running the write cursor stays within the chunk written last

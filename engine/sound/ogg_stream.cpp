@@ -8,8 +8,8 @@
 #include "engine/files/file_system.h"
 #include "engine/sound/loop_points.h"
 
-const ov_callbacks g_OggCallbacks = {COggStream::ReadCallback, COggStream::SeekCallback,
-                                     COggStream::CloseCallback, COggStream::TellCallback};
+const ov_callbacks g_OggCallbacks = {COggStream::ReadCallback, COggStream::SeekCallback, COggStream::CloseCallback,
+                                     COggStream::TellCallback};
 
 std::size_t COggStream::ReadCallback(void* destination, std::size_t size, std::size_t count, void* source) {
   auto* self = static_cast<COggStream*>(source);

@@ -131,9 +131,7 @@ void CItemGetScene::ShowForm(std::int32_t form) {
   player->SetPattern(&g_World.playerBank.patterns[index]);
 }
 
-int CItemGetScene::StayResult() const {
-  return g_World.stageNumber == -1 ? SceneId::ItemGetAgain : SceneId::ItemGet;
-}
+int CItemGetScene::StayResult() const { return g_World.stageNumber == -1 ? SceneId::ItemGetAgain : SceneId::ItemGet; }
 
 int CItemGetScene::Update() {
   g_World.PollInput();

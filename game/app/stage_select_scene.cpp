@@ -62,9 +62,7 @@ CStageSelectScene::CStageSelectScene() {
   g_World.cameFromItemGet = 0;
 }
 
-CStageSelectScene::~CStageSelectScene() {
-  ReleaseImages(selectImages);
-}
+CStageSelectScene::~CStageSelectScene() { ReleaseImages(selectImages); }
 
 std::int32_t CStageSelectScene::StageAt(int column, int row) {
   if (column == 1 && row == 1) return kCastle;

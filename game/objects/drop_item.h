@@ -17,10 +17,10 @@ enum : std::int32_t {
   EnergyLarge = 2,
   EnergySmall = 3,
   ExtraLife = 6,
-  StageEnd = 10,        // world state Cleared
+  StageEnd = 10,          // world state Cleared
   StageEndNumbered = 11,  // Cleared; shows the current stage's animation
-  StageEndShort = 12,   // ClearedShort
-  StageEndNoWarp = 13,  // ClearedNoWarp
+  StageEndShort = 12,     // ClearedShort
+  StageEndNoWarp = 13,    // ClearedNoWarp
   Count = 14,
 };
 }  // namespace DropItemKind

@@ -24,31 +24,81 @@ void CEffect::Update() {
     return;
   }
   switch (kind) {
-    case 1: Behaviour01(); break;
-    case 2: Behaviour02(); break;
-    case 3: Behaviour03(); break;
-    case 4: Behaviour04(); break;
-    case 5: Behaviour05(); break;
-    case 6: Behaviour06(); break;
-    case 7: Behaviour07(); break;
-    case 8: Behaviour08(); break;
-    case 9: Behaviour09(); break;
-    case 10: Behaviour10(); break;
-    case 11: Behaviour11(); break;
-    case 12: Behaviour12(); break;
-    case 13: Behaviour13(); break;
-    case 15: Behaviour15(); break;
-    case 16: Behaviour16(); break;
-    case 17: Behaviour17(); break;
-    case 18: Behaviour18(); break;
-    case 19: Behaviour19(); break;
-    case 20: Behaviour20(); break;
-    case 21: Behaviour21(); break;
-    case 22: Behaviour22(); break;
-    case 23: Behaviour23(); break;
-    case 24: Behaviour24(); break;
-    case 25: Behaviour25(); break;
-    default: Behaviour00(); break;  // 0, 14 and every kind without a routine
+    case 1:
+      Behaviour01();
+      break;
+    case 2:
+      Behaviour02();
+      break;
+    case 3:
+      Behaviour03();
+      break;
+    case 4:
+      Behaviour04();
+      break;
+    case 5:
+      Behaviour05();
+      break;
+    case 6:
+      Behaviour06();
+      break;
+    case 7:
+      Behaviour07();
+      break;
+    case 8:
+      Behaviour08();
+      break;
+    case 9:
+      Behaviour09();
+      break;
+    case 10:
+      Behaviour10();
+      break;
+    case 11:
+      Behaviour11();
+      break;
+    case 12:
+      Behaviour12();
+      break;
+    case 13:
+      Behaviour13();
+      break;
+    case 15:
+      Behaviour15();
+      break;
+    case 16:
+      Behaviour16();
+      break;
+    case 17:
+      Behaviour17();
+      break;
+    case 18:
+      Behaviour18();
+      break;
+    case 19:
+      Behaviour19();
+      break;
+    case 20:
+      Behaviour20();
+      break;
+    case 21:
+      Behaviour21();
+      break;
+    case 22:
+      Behaviour22();
+      break;
+    case 23:
+      Behaviour23();
+      break;
+    case 24:
+      Behaviour24();
+      break;
+    case 25:
+      Behaviour25();
+      break;
+    default:
+      Behaviour00();
+      break;  // 0, 14 and every kind without a routine
   }
 }
 
@@ -81,7 +131,7 @@ void CEffect::ShowFrame(std::int32_t index) {
   frameIndex = index;
   auto& frames = pattern->sequences[static_cast<std::size_t>(animation)];
   frame = index >= 0 && static_cast<std::size_t>(index) < frames.size() ? &frames[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 void CEffect::End() {

@@ -100,8 +100,8 @@ void CEnemy::SpawnChildBehind(std::int32_t set, std::int32_t index, float atX, f
   if (g_World.enemyList) g_World.enemyList->SpawnBehind(set, index, -1, atX, atY, facing, this);
 }
 
-void CEnemy::Shoot(std::int32_t bulletPattern, float atX, float atY, float speed, float heading,
-                   std::uint16_t damage, std::uint16_t kind) {
+void CEnemy::Shoot(std::int32_t bulletPattern, float atX, float atY, float speed, float heading, std::uint16_t damage,
+                   std::uint16_t kind) {
   if (g_World.enemyBulletList) {
     g_World.enemyBulletList->Spawn(bulletPattern, atX, atY, speed, heading, damage, kind, this);
   }

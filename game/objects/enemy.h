@@ -65,7 +65,7 @@ class CEnemy : public CRefCounted, public CActor {
   void Behaviour311();
   void Behaviour312();
   void Behaviour351();
-  void HomingTurn();  // heading homeX one degree a frame toward the aim, speed homeY
+  void HomingTurn();    // heading homeX one degree a frame toward the aim, speed homeY
   void Behaviour000();  // enemies/hoppers.cpp
   void Behaviour001();
   void Behaviour009();
@@ -95,7 +95,7 @@ class CEnemy : public CRefCounted, public CActor {
   // Animation 1 at age % 50 == 0 and animation 0 at age % 50 == 10.
   void Blink();
 
-  CEnemy* parent = nullptr;  // not owned; nulled when the parent is deleted
+  CEnemy* parent = nullptr;           // not owned; nulled when the parent is deleted
   std::deque<CEnemy*> children;       // living enemies built with this parent
   std::deque<CEnemyBullet*> bullets;  // living bullets fired through Shoot
   std::uint8_t harmful = 1;

@@ -19,8 +19,8 @@ float ViewTop() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
 // Kind 14's first slope: each test draws afresh, so the shares are not
 // fractions of one roll. The last entry is the fall-through.
 struct SlopeStep {
-  int below;    // Random() % 100 < below picks `vy` ...
-  bool atLeast; // ... or, when set, Random() % 100 >= below does
+  int below;     // Random() % 100 < below picks `vy` ...
+  bool atLeast;  // ... or, when set, Random() % 100 >= below does
   float vy;
 };
 constexpr SlopeStep kSlopes[] = {{20, false, 0.0f}, {25, false, 0.75f}, {33, false, -1.5f}, {50, true, -0.75f}};

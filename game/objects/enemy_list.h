@@ -14,8 +14,8 @@ class CEnemyList : public CObjectList<CEnemy> {
   void Spawn(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y, std::int8_t direction,
              CEnemy* parent);
   // The same, drawn in the back pass.
-  void SpawnBehind(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
-                   std::int8_t direction, CEnemy* parent);
+  void SpawnBehind(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y, std::int8_t direction,
+                   CEnemy* parent);
   void UpdateAll();
   void MoveAll();
   void DrawBack(float cameraX, float cameraY);

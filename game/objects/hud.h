@@ -52,8 +52,8 @@ class CHud {
   std::int16_t gaugeFill = 0;
   Handle systemImages[kSystemImages];
   Handle portraitSheets[kPortraitSheets];
-  CSprite panelA;       // status panel without energy bar (weapon 0)
-  CSprite panelB;       // status panel with energy bar
+  CSprite panelA;  // status panel without energy bar (weapon 0)
+  CSprite panelB;  // status panel with energy bar
   CCellSprite healthCells;
   CCellSprite energyCells;  // cell column = weapon - 1
   CSprite gaugeFrame;

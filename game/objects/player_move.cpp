@@ -425,10 +425,10 @@ bool CPlayer::BlockCeiling() {
   const bool bumpedEnemy = AnyEnemyWith(kPatternSolid, [&](CEnemy& enemy) {
     // Where the enemy was before this frame's move.
     const float eh = static_cast<float>(enemy.width / 2);
-    const std::int32_t box[4] = {
-        static_cast<std::int32_t>(enemy.x - eh),
-        static_cast<std::int32_t>(enemy.y - static_cast<float>(enemy.height) - enemy.vy),
-        static_cast<std::int32_t>(enemy.x + eh), static_cast<std::int32_t>(enemy.y - enemy.vy)};
+    const std::int32_t box[4] = {static_cast<std::int32_t>(enemy.x - eh),
+                                 static_cast<std::int32_t>(enemy.y - static_cast<float>(enemy.height) - enemy.vy),
+                                 static_cast<std::int32_t>(enemy.x + eh),
+                                 static_cast<std::int32_t>(enemy.y - enemy.vy)};
     if (!RectsOverlap(head, box)) return false;
     y = enemy.y + h + 1.0f;
     vy = pushY = 0.0f;

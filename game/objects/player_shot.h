@@ -101,14 +101,14 @@ class CPlayerShot : public CRefCounted, public CActor {
   void Behaviour45();
 
   // Shared steps of the routines (player_shot_common.cpp).
-  void BeginFrame();             // power := the kind's power
-  void Die();                    // released once
-  void GiveBack();               // the kind's live-shot counter -= 1, if it has one
+  void BeginFrame();  // power := the kind's power
+  void Die();         // released once
+  void GiveBack();    // the kind's live-shot counter -= 1, if it has one
   void DieGivingBack();
   // The bounced branch of the kinds that fly back: true when it ran.
   bool FlyBackWhenBounced();
-  void MoveByVelocity();         // x += vx, y += vy
-  void MoveFacing();             // x += direction * vx, y += vy
+  void MoveByVelocity();  // x += vx, y += vy
+  void MoveFacing();      // x += direction * vx, y += vy
   void SetVelocity(float degrees, float speed);
   void Effect(std::int32_t kind);
   void EffectAt(std::int32_t kind, float atX, float atY);

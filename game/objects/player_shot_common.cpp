@@ -13,15 +13,14 @@ constexpr float kDiagonalRise = -5.68f;
 }  // namespace
 
 void CPlayerShot::BeginFrame() {
-  power = kind >= 0 && kind < kKinds ? kShotKinds[static_cast<std::size_t>(kind)].power
-                                     : kShotKinds[0].power;
+  power = kind >= 0 && kind < kKinds ? kShotKinds[static_cast<std::size_t>(kind)].power : kShotKinds[0].power;
 }
 
 void CPlayerShot::Die() { Release(); }
 
 void CPlayerShot::GiveBack() {
-  const std::int32_t slot = kind >= 0 && kind < kKinds ? kShotKinds[static_cast<std::size_t>(kind)].slot
-                                                       : kShotKinds[0].slot;
+  const std::int32_t slot =
+      kind >= 0 && kind < kKinds ? kShotKinds[static_cast<std::size_t>(kind)].slot : kShotKinds[0].slot;
   if (slot < 0) return;
   std::uint8_t& counter = ShotOwner().liveShots[slot];
   counter = static_cast<std::uint8_t>(counter - 1);  // wraps like the byte it is

@@ -153,8 +153,7 @@ void CPlayerShot::Behaviour17() {
   const float atX = x + static_cast<float>(direction) * 200.0f;
   const float atY = y - 24.0f;
   const auto opposite = static_cast<std::int8_t>(-direction);
-  for (int i = 0; i < 4; ++i)
-    g_World.SpawnPlayerShotWithParam(30, atX, atY, direction, static_cast<float>(90 * i));
+  for (int i = 0; i < 4; ++i) g_World.SpawnPlayerShotWithParam(30, atX, atY, direction, static_cast<float>(90 * i));
   for (int i = 0; i < 4; ++i)
     g_World.SpawnPlayerShotWithParam(30, atX, atY, opposite, static_cast<float>(360 + 90 * i));
 }

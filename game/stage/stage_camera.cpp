@@ -141,9 +141,9 @@ void CStageMap::SpawnTile(std::int32_t col, std::int32_t row, int flag) {
   const int onScreenEntry = static_cast<int>(enemyTable[set].spawnFlags[entry] & 1u);
   if (flag >= 0 && onScreenEntry != flag) return;
   if (!g_World.enemyList) return;
-  g_World.enemyList->Spawn(set, entry, static_cast<std::int32_t>((static_cast<std::uint32_t>(col) << 16) |
-                                                                 static_cast<std::uint32_t>(row)),
-                           (static_cast<float>(col) + 0.5f) * 32.0f, static_cast<float>(row * 32 + 31), -1, nullptr);
+  g_World.enemyList->Spawn(
+      set, entry, static_cast<std::int32_t>((static_cast<std::uint32_t>(col) << 16) | static_cast<std::uint32_t>(row)),
+      (static_cast<float>(col) + 0.5f) * 32.0f, static_cast<float>(row * 32 + 31), -1, nullptr);
 }
 
 void CStageMap::SpawnScreen(std::int32_t sx, std::int32_t sy) {
@@ -259,13 +259,21 @@ std::int8_t CStageMap::UpdateCamera(float px, float py, bool force) {
   // 11: the spawn window is dragged along behind the camera tile.
   cameraTileX = tx;
   cameraTileY = ty;
-  if (minCol < tx - 8) minCol = tx - 8;
-  else if (minCol > tx) minCol = tx;
-  if (maxCol > tx + 8) maxCol = tx + 8;
-  else if (maxCol < tx) maxCol = tx;
-  if (minRow < ty - 7) minRow = ty - 7;
-  else if (minRow > ty) minRow = ty;
-  if (maxRow > ty + 7) maxRow = ty + 7;
-  else if (maxRow < ty) maxRow = ty;
+  if (minCol < tx - 8)
+    minCol = tx - 8;
+  else if (minCol > tx)
+    minCol = tx;
+  if (maxCol > tx + 8)
+    maxCol = tx + 8;
+  else if (maxCol < tx)
+    maxCol = tx;
+  if (minRow < ty - 7)
+    minRow = ty - 7;
+  else if (minRow > ty)
+    minRow = ty;
+  if (maxRow > ty + 7)
+    maxRow = ty + 7;
+  else if (maxRow < ty)
+    maxRow = ty;
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-inline constexpr int kStageGridSize = 32;        // screens per side
+inline constexpr int kStageGridSize = 32;  // screens per side
 inline constexpr int kScreenTileColumns = 16;
 inline constexpr int kScreenTileRows = 15;
 inline constexpr int kScreenTiles = 240;
@@ -19,7 +19,7 @@ inline constexpr std::size_t kStageScreenBytes = 2402;
 inline constexpr int kMaxSheetNumber = 127;
 inline constexpr int kMaxChipNumber = 63;
 inline constexpr int kMaxEnemyEntry = 63;
-inline constexpr int kMaxEnemySet = 3;   // the four enemy banks
+inline constexpr int kMaxEnemySet = 3;  // the four enemy banks
 inline constexpr int kMaxObjectValue = 63;
 
 // Tiles are stored column by column inside their screen.

@@ -8,13 +8,13 @@
 
 // Bits of Pattern::flags.
 enum PatternFlag : std::uint32_t {
-  kPatternStandOn = 1,         // the player can stand on top of it
-  kPatternSolid = 2,           // stands the player and stops it from the sides and below
-  kPatternShotPassesOn = 8,    // a shot doing no damage passes on instead of bouncing off
-  kPatternShotsIgnore = 16,    // player shots do not hit it
-  kPatternHarmless = 32,       // touching it does not hurt the player
-  kPatternBackLayer = 64,      // drawn before event objects and the player
-  kPatternNeverCulled = 128,   // never culled for being far off screen
+  kPatternStandOn = 1,        // the player can stand on top of it
+  kPatternSolid = 2,          // stands the player and stops it from the sides and below
+  kPatternShotPassesOn = 8,   // a shot doing no damage passes on instead of bouncing off
+  kPatternShotsIgnore = 16,   // player shots do not hit it
+  kPatternHarmless = 32,      // touching it does not hurt the player
+  kPatternBackLayer = 64,     // drawn before event objects and the player
+  kPatternNeverCulled = 128,  // never culled for being far off screen
 };
 
 // A sprite cut from one of the bank's images, held for duration + 1 frames.
@@ -32,8 +32,8 @@ struct Pattern {
   std::int16_t damagePercent[9] = {};
   std::int16_t width = 0;
   std::int16_t height = 0;
-  std::int16_t kind = 0;  // selects the behaviour routine
-  std::int32_t bodyBox[4] = {};    // left, top, right, bottom from the bottom centre, facing right
+  std::int16_t kind = 0;         // selects the behaviour routine
+  std::int32_t bodyBox[4] = {};  // left, top, right, bottom from the bottom centre, facing right
   std::int32_t attackBox[4] = {};
   std::uint32_t flags = 0;
 

@@ -63,7 +63,8 @@ void CSpriteBank::SetPattern(int n, const PatternFile& file) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
       const PatternFrameEntry& e = file.sequences[a][i];
       AnimFrame& f = frames[i];
-      const Handle image = static_cast<std::size_t>(e.image) < images.size() ? images[static_cast<std::size_t>(e.image)] : Handle{};
+      const Handle image =
+          static_cast<std::size_t>(e.image) < images.size() ? images[static_cast<std::size_t>(e.image)] : Handle{};
       f.Set(image, e.left, e.top, e.right - e.left + 1, e.bottom - e.top + 1, e.anchorX - e.left, e.anchorY - e.top);
       f.duration = e.duration;
       f.additive = e.additive;

@@ -121,12 +121,12 @@ class CWorld {
   std::unique_ptr<CEventObjectList> eventObjectList;
   CHud display;
 
-  CSpriteBank playerBank;   // "data/player": the player, its items, pickups and drop items
-  CSpriteBank shotBank;     // "data/bullet": player shots
+  CSpriteBank playerBank;               // "data/player": the player, its items, pickups and drop items
+  CSpriteBank shotBank;                 // "data/bullet": player shots
   CSpriteBank enemyBanks[kEnemyBanks];  // "data/enemy/enemy%04d"
-  CSpriteBank effectBank;   // "data/effect"
-  CSpriteBank eventBank;    // "data/enemy/event0000": gates and doors
-  CSpriteBank enemyBulletBank;  // "data/enemy/bullet0000"
+  CSpriteBank effectBank;               // "data/effect"
+  CSpriteBank eventBank;                // "data/enemy/event0000": gates and doors
+  CSpriteBank enemyBulletBank;          // "data/enemy/bullet0000"
   Handle soundEffects[kSoundEffects];
 
   std::int32_t stageState = 0;

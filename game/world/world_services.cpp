@@ -35,8 +35,8 @@ void CWorld::SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, 
   if (enemyList) enemyList->Spawn(set, index, -1, x, y, direction, nullptr);
 }
 
-void CWorld::SpawnEnemyBullet(std::int32_t pattern, float x, float y, float speed, float angle,
-                              std::uint16_t damage, std::uint16_t kind) {
+void CWorld::SpawnEnemyBullet(std::int32_t pattern, float x, float y, float speed, float angle, std::uint16_t damage,
+                              std::uint16_t kind) {
   if (enemyBulletList) enemyBulletList->Spawn(pattern, x, y, speed, angle, damage, kind, nullptr);
 }
 
@@ -44,12 +44,18 @@ void CWorld::DropItem(std::int32_t kind, float x, float y) {
   std::int32_t lifetime = -1;
   if (kind < 0) {
     const std::uint32_t r = Random() % 1000u;
-    if (r < 30) kind = 0;         // large health, 3 %
-    else if (r < 60) kind = 2;    // large energy, 3 %
-    else if (r < 160) kind = 1;   // small health, 10 %
-    else if (r < 260) kind = 3;   // small energy, 10 %
-    else if (r < 262) kind = 6;   // extra life, 0.2 %
-    else return;
+    if (r < 30)
+      kind = 0;  // large health, 3 %
+    else if (r < 60)
+      kind = 2;  // large energy, 3 %
+    else if (r < 160)
+      kind = 1;  // small health, 10 %
+    else if (r < 260)
+      kind = 3;  // small energy, 10 %
+    else if (r < 262)
+      kind = 6;  // extra life, 0.2 %
+    else
+      return;
     lifetime = 600;
   }
   if (dropItemList) dropItemList->Spawn(kind, x, y, lifetime);
@@ -84,8 +90,7 @@ void CWorld::PlayBGM(const char* path) { (void)g_BgmPlayer.Play(path); }
 
 void CWorld::StopBGM() { g_BgmPlayer.Stop(); }
 
-void CWorld::SetFlash(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                      std::uint8_t depth) {
+void CWorld::SetFlash(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t depth) {
   overlayAlpha = alpha;
   overlayRed = red;
   overlayGreen = green;

@@ -207,8 +207,7 @@ bool CWorld::ScrollRightStep() {
     // a distance that rounding left a fraction short still ends the scroll.
     speed = stageMap->transitionFrames != 0 ? distance / static_cast<float>(stageMap->transitionFrames) : distance;
   }
-  const std::int8_t camera =
-      stageMap->UpdateCamera(p.x + distance, p.y - static_cast<float>(p.height / 2), true);
+  const std::int8_t camera = stageMap->UpdateCamera(p.x + distance, p.y - static_cast<float>(p.height / 2), true);
   if (moving) {
     p.x += speed;
     WalkOn(p);

@@ -41,8 +41,8 @@ enum AudioResult : std::int32_t {
   kAudioNoOutput = -3,
 };
 
-constexpr std::int32_t kVolumeMax = 0;        // full volume
-constexpr std::int32_t kVolumeMin = -10000;   // silent
+constexpr std::int32_t kVolumeMax = 0;       // full volume
+constexpr std::int32_t kVolumeMin = -10000;  // silent
 constexpr std::int32_t kPanLeft = -10000;
 constexpr std::int32_t kPanRight = 10000;
 constexpr std::uint32_t kFrequencyOriginal = 0;

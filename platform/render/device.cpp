@@ -258,8 +258,10 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
       case Primitive::TriangleStrip:
         // Every second triangle of a strip is taken in swapped order so all
         // keep the winding of the first.
-        if (n % 2 == 0) a = vertex(n), b = vertex(n + 1), c = vertex(n + 2);
-        else a = vertex(n + 1), b = vertex(n), c = vertex(n + 2);
+        if (n % 2 == 0)
+          a = vertex(n), b = vertex(n + 1), c = vertex(n + 2);
+        else
+          a = vertex(n + 1), b = vertex(n), c = vertex(n + 2);
         break;
       case Primitive::TriangleFan:
         a = vertex(0), b = vertex(n + 1), c = vertex(n + 2);

@@ -24,11 +24,16 @@ std::unique_ptr<Effect> Effect::Create(Device&, std::span<const char> descriptio
       effect->technique_ = a;
     } else if (keyword == "param" && !b.empty()) {
       ParamType type;
-      if (a == "matrix") type = ParamType::Matrix;
-      else if (a == "vector") type = ParamType::Vector;
-      else if (a == "float") type = ParamType::Float;
-      else if (a == "texture") type = ParamType::Texture;
-      else return fail("unknown parameter type: " + a);
+      if (a == "matrix")
+        type = ParamType::Matrix;
+      else if (a == "vector")
+        type = ParamType::Vector;
+      else if (a == "float")
+        type = ParamType::Float;
+      else if (a == "texture")
+        type = ParamType::Texture;
+      else
+        return fail("unknown parameter type: " + a);
       if (!effect->params_.emplace(b, Param{type, Matrix::Identity(), {}, nullptr}).second) {
         return fail("parameter twice: " + b);
       }

@@ -24,14 +24,22 @@ std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); 
 
 bool CompareTest(Compare func, double value, double reference) {
   switch (func) {
-    case Compare::Never: return false;
-    case Compare::Less: return value < reference;
-    case Compare::Equal: return value == reference;
-    case Compare::LessEqual: return value <= reference;
-    case Compare::Greater: return value > reference;
-    case Compare::NotEqual: return value != reference;
-    case Compare::GreaterEqual: return value >= reference;
-    case Compare::Always: return true;
+    case Compare::Never:
+      return false;
+    case Compare::Less:
+      return value < reference;
+    case Compare::Equal:
+      return value == reference;
+    case Compare::LessEqual:
+      return value <= reference;
+    case Compare::Greater:
+      return value > reference;
+    case Compare::NotEqual:
+      return value != reference;
+    case Compare::GreaterEqual:
+      return value >= reference;
+    case Compare::Always:
+      return true;
   }
   return true;
 }
@@ -69,41 +77,61 @@ enum class Combine { Diffuse, Texture, TextureDiffuse, DiffuseDiffuse, TextureTe
 Combine Resolve(TextureOp op, TextureArg arg1, TextureArg arg2, bool hasTexture) {
   auto isTex = [&](TextureArg a) { return a == TextureArg::Texture && hasTexture; };
   switch (op) {
-    case TextureOp::SelectArg1: return isTex(arg1) ? Combine::Texture : Combine::Diffuse;
-    case TextureOp::SelectArg2: return isTex(arg2) ? Combine::Texture : Combine::Diffuse;
+    case TextureOp::SelectArg1:
+      return isTex(arg1) ? Combine::Texture : Combine::Diffuse;
+    case TextureOp::SelectArg2:
+      return isTex(arg2) ? Combine::Texture : Combine::Diffuse;
     case TextureOp::Modulate: {
       const int textures = (isTex(arg1) ? 1 : 0) + (isTex(arg2) ? 1 : 0);
       if (!hasTexture) return Combine::Diffuse;  // an empty stage reads as the diffuse colour alone
-      return textures == 2 ? Combine::TextureTexture : textures == 1 ? Combine::TextureDiffuse : Combine::DiffuseDiffuse;
+      return textures == 2   ? Combine::TextureTexture
+             : textures == 1 ? Combine::TextureDiffuse
+                             : Combine::DiffuseDiffuse;
     }
     case TextureOp::Disable:
-    default: return Combine::Diffuse;
+    default:
+      return Combine::Diffuse;
   }
 }
 
 inline std::uint32_t CombineChannel(Combine mode, std::uint32_t t, std::uint32_t d) {
   switch (mode) {
-    case Combine::Diffuse: return d;
-    case Combine::Texture: return t;
-    case Combine::TextureDiffuse: return Div255(t * d);
-    case Combine::DiffuseDiffuse: return Div255(d * d);
-    case Combine::TextureTexture: return Div255(t * t);
+    case Combine::Diffuse:
+      return d;
+    case Combine::Texture:
+      return t;
+    case Combine::TextureDiffuse:
+      return Div255(t * d);
+    case Combine::DiffuseDiffuse:
+      return Div255(d * d);
+    case Combine::TextureTexture:
+      return Div255(t * t);
   }
   return d;
 }
 
 inline std::uint32_t Factor(BlendFactor f, std::uint32_t sc, std::uint32_t sa, std::uint32_t dc, std::uint32_t da) {
   switch (f) {
-    case BlendFactor::Zero: return 0;
-    case BlendFactor::One: return 255;
-    case BlendFactor::SrcColor: return sc;
-    case BlendFactor::InvSrcColor: return 255 - sc;
-    case BlendFactor::SrcAlpha: return sa;
-    case BlendFactor::InvSrcAlpha: return 255 - sa;
-    case BlendFactor::DestAlpha: return da;
-    case BlendFactor::InvDestAlpha: return 255 - da;
-    case BlendFactor::DestColor: return dc;
-    case BlendFactor::InvDestColor: return 255 - dc;
+    case BlendFactor::Zero:
+      return 0;
+    case BlendFactor::One:
+      return 255;
+    case BlendFactor::SrcColor:
+      return sc;
+    case BlendFactor::InvSrcColor:
+      return 255 - sc;
+    case BlendFactor::SrcAlpha:
+      return sa;
+    case BlendFactor::InvSrcAlpha:
+      return 255 - sa;
+    case BlendFactor::DestAlpha:
+      return da;
+    case BlendFactor::InvDestAlpha:
+      return 255 - da;
+    case BlendFactor::DestColor:
+      return dc;
+    case BlendFactor::InvDestColor:
+      return 255 - dc;
   }
   return 0;
 }
@@ -238,7 +266,8 @@ void GeneralSpan(const TriangleSetup& s, int y, int x0, int x1) {
     } else {
       for (int i = 0; i < 4; ++i) {
         const std::uint32_t fs = Factor(s.srcBlend, i == 0 ? src[0] : src[i], src[0], i == 0 ? dst[0] : dst[i], dst[0]);
-        const std::uint32_t fd = Factor(s.destBlend, i == 0 ? src[0] : src[i], src[0], i == 0 ? dst[0] : dst[i], dst[0]);
+        const std::uint32_t fd =
+            Factor(s.destBlend, i == 0 ? src[0] : src[i], src[0], i == 0 ? dst[0] : dst[i], dst[0]);
         out[i] = std::min(255u, Div255(src[i] * fs + dst[i] * fd));
       }
     }
@@ -411,10 +440,10 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
     __m128i out;
     if constexpr (kBlend == kNormal) {
       const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-      const __m128i lo = Div255Epu16(
-          _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))));
-      const __m128i hi = Div255Epu16(
-          _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))));
+      const __m128i lo =
+          Div255Epu16(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))));
+      const __m128i hi =
+          Div255Epu16(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))));
       out = _mm_packus_epi16(lo, hi);
     } else {
       const __m128i lo = Div255Epu16(_mm_mullo_epi16(sLo, aLo));
@@ -432,8 +461,10 @@ template <int kBlend, bool kModColor, bool kModAlpha>
 void TexturedSpan(std::uint32_t* dst, int n, const TexLevel& tex, const UvStepper& uv, std::uint32_t diffuse,
                   std::uint32_t alphaRef) {
   if constexpr (!kModColor && kBlend != kOpaque) {
-    if (uv.dv == 0) BlendedSpanSse<kBlend, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
-    else BlendedSpanSse<kBlend, kModAlpha, false>(dst, n, tex, uv, diffuse, alphaRef);
+    if (uv.dv == 0)
+      BlendedSpanSse<kBlend, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
+    else
+      BlendedSpanSse<kBlend, kModAlpha, false>(dst, n, tex, uv, diffuse, alphaRef);
   } else if (uv.dv == 0) {
     TexturedSpanLoop<kBlend, kModColor, kModAlpha, true>(dst, n, tex, uv, diffuse, alphaRef);
   } else {
@@ -590,7 +621,8 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
   std::uint32_t fastRef = 0;
   const bool plainTest = !s.alphaTest || s.alphaFunc == Compare::GreaterEqual || s.alphaFunc == Compare::Always;
   fastRef = s.alphaTest && s.alphaFunc == Compare::GreaterEqual ? s.alphaRef : 0;
-  if (!g_generalOnly && !s.targetAlpha && s.constColor && !s.zTest && !s.zWrite && s.blend != kOtherBlend && plainTest) {
+  if (!g_generalOnly && !s.targetAlpha && s.constColor && !s.zTest && !s.zWrite && s.blend != kOtherBlend &&
+      plainTest) {
     if (!s.textured) {
       // Untextured: colour and alpha are the diffuse colour whatever the stage says.
       if ((s.diffuse >> 24) >= fastRef) path = SpanPath::Flat;
@@ -602,10 +634,17 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
         const bool modColor = s.colorMode == Combine::TextureDiffuse && (s.diffuse & 0x00FFFFFFu) != 0x00FFFFFFu;
         const bool modAlpha = s.alphaMode == Combine::TextureDiffuse && !white && (s.diffuse >> 24) != 0xFFu;
         switch (s.blend) {
-          case kOpaque: texturedFn = PickTextured<kOpaque>(modColor, modAlpha); break;
-          case kNormal: texturedFn = PickTextured<kNormal>(modColor, modAlpha); break;
-          case kAdditive: texturedFn = PickTextured<kAdditive>(modColor, modAlpha); break;
-          default: break;
+          case kOpaque:
+            texturedFn = PickTextured<kOpaque>(modColor, modAlpha);
+            break;
+          case kNormal:
+            texturedFn = PickTextured<kNormal>(modColor, modAlpha);
+            break;
+          case kAdditive:
+            texturedFn = PickTextured<kAdditive>(modColor, modAlpha);
+            break;
+          default:
+            break;
         }
         if (texturedFn) path = SpanPath::Textured;
       }
@@ -617,9 +656,12 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
       case SpanPath::Flat: {
         std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0i;
         const int n = x1i - x0i + 1;
-        if (s.blend == kOpaque) FlatSpan<kOpaque>(row, n, s.diffuse);
-        else if (s.blend == kNormal) FlatSpan<kNormal>(row, n, s.diffuse);
-        else FlatSpan<kAdditive>(row, n, s.diffuse);
+        if (s.blend == kOpaque)
+          FlatSpan<kOpaque>(row, n, s.diffuse);
+        else if (s.blend == kNormal)
+          FlatSpan<kNormal>(row, n, s.diffuse);
+        else
+          FlatSpan<kAdditive>(row, n, s.diffuse);
         break;
       }
       case SpanPath::Textured: {
@@ -627,7 +669,9 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
         texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0i, x1i - x0i + 1, s.tex, uv, s.diffuse, fastRef);
         break;
       }
-      case SpanPath::General: GeneralSpan(s, y, x0i, x1i); break;
+      case SpanPath::General:
+        GeneralSpan(s, y, x0i, x1i);
+        break;
     }
   };
 
@@ -639,7 +683,8 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     const std::int64_t top = std::max<std::int64_t>(CeilDiv(rect[2], 256), target.clipY0);
     const std::int64_t bottom = std::min<std::int64_t>(CeilDiv(rect[3], 256) - 1, target.clipY1 - 1);
     if (left > right) return;
-    for (std::int64_t py = top; py <= bottom; ++py) emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
+    for (std::int64_t py = top; py <= bottom; ++py)
+      emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
     return;
   }
 

@@ -85,9 +85,9 @@ class WindowSurfacePresenter final : public Presenter {
     SDL_Window* window = sdl::MainWindow();
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!target) return false;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Pixels()), frame.Width(),
-                                                             frame.Height(), 32, frame.Width() * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Pixels()), frame.Width(), frame.Height(),
+                                           32, frame.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!source) return false;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));

@@ -51,7 +51,8 @@ class MissileFixture : public EnemyFixture {
         if (!open) continue;
         const bool rightSolid = Map().TileKind(c + 1, r) == TileCollision::Solid;
         bool rightOpen = true;
-        for (int dr = -2; dr <= 2; ++dr) rightOpen = rightOpen && Map().TileKind(c + 1, r + dr) == TileCollision::Passable;
+        for (int dr = -2; dr <= 2; ++dr)
+          rightOpen = rightOpen && Map().TileKind(c + 1, r + dr) == TileCollision::Passable;
         if (wallRight ? rightSolid : rightOpen) {
           *col = c;
           *row = r;
@@ -68,10 +69,9 @@ TEST(HomingDifference, TruncatesThenFoldsIntoAHalfTurn) {
     float heading, aim;
     std::int32_t d;
   } cases[] = {
-      {10.9f, 8.0f, 2},     // truncated before anything else: no turn
-      {11.0f, 8.0f, 3},     {-2.9f, 0.0f, -2},  {0.0f, 190.0f, 170}, {190.0f, 0.0f, -170},
-      {180.0f, 0.0f, 180},  {-180.0f, 0.0f, -180}, {359.5f, 0.0f, -1}, {-400.0f, 0.0f, -40},
-      {-540.0f, 0.0f, -180},
+      {10.9f, 8.0f, 2},  // truncated before anything else: no turn
+      {11.0f, 8.0f, 3},      {-2.9f, 0.0f, -2},  {0.0f, 190.0f, 170},  {190.0f, 0.0f, -170},  {180.0f, 0.0f, 180},
+      {-180.0f, 0.0f, -180}, {359.5f, 0.0f, -1}, {-400.0f, 0.0f, -40}, {-540.0f, 0.0f, -180},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(enemy_rules::HomingDifference(c.heading, c.aim), c.d) << c.heading << " - " << c.aim;

@@ -207,10 +207,14 @@ TEST_F(AudioTest, RefusesFormatsAndSizesItCannotPlay) {
   zeroAlign.blockAlign = 0;
   plat::WaveFormat bits24 = Pcm(1, 22050, 24);
   const Case cases[] = {
-      {"ADPCM tag", tag2, 100, false},         {"three channels", threeChannels, 120, false},
-      {"block alignment 0", zeroAlign, 100, false}, {"24-bit", bits24, 99, false},
-      {"rate 50", Pcm(1, 50, 16), 100, false}, {"rate 200 001", Pcm(1, 200001, 16), 100, false},
-      {"3 bytes", Pcm(1, 22050, 8), 3, false}, {"256 MB", Pcm(1, 22050, 16), 0x10000000, false},
+      {"ADPCM tag", tag2, 100, false},
+      {"three channels", threeChannels, 120, false},
+      {"block alignment 0", zeroAlign, 100, false},
+      {"24-bit", bits24, 99, false},
+      {"rate 50", Pcm(1, 50, 16), 100, false},
+      {"rate 200 001", Pcm(1, 200001, 16), 100, false},
+      {"3 bytes", Pcm(1, 22050, 8), 3, false},
+      {"256 MB", Pcm(1, 22050, 16), 0x10000000, false},
       {"3D stereo", Pcm(2, 22050, 16), 100, true},
   };
   for (const Case& c : cases) EXPECT_FALSE(plat::CreateSoundBuffer(c.format, c.bytes, c.with3D)) << c.what;

@@ -84,9 +84,9 @@ TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
   const struct {
     const char* keysym;
     int code;
-  } cases[] = {{"Escape", 1},  {"Return", 28}, {"Alt_L", 56},   {"z", 44},     {"x", 45},     {"a", 30},
-               {"Left", 203},  {"Right", 205}, {"Up", 200},     {"Down", 208}, {"space", 57}, {"1", 2},
-               {"KP_Enter", 156}, {"Home", 199}, {"F11", 87}, {"Delete", 211}};
+  } cases[] = {{"Escape", 1},     {"Return", 28}, {"Alt_L", 56}, {"z", 44},      {"x", 45},     {"a", 30},
+               {"Left", 203},     {"Right", 205}, {"Up", 200},   {"Down", 208},  {"space", 57}, {"1", 2},
+               {"KP_Enter", 156}, {"Home", 199},  {"F11", 87},   {"Delete", 211}};
   for (const auto& c : cases) {
     const auto isDown = [&] { return g_InputDevices.IsKeyDown(static_cast<std::uint8_t>(c.code)); };
     bool down = false;

@@ -18,15 +18,32 @@ TEST(InputKeyCodes, ScancodesMapToTheirDirectInputCodes) {
     SDL_Scancode scancode;
     int code;
   } cases[] = {
-      {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_1, 2},          {SDL_SCANCODE_0, 11},
-      {SDL_SCANCODE_RETURN, 28},    {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_LALT, 56},
-      {SDL_SCANCODE_RALT, 184},     {SDL_SCANCODE_Z, 44},         {SDL_SCANCODE_X, 45},
-      {SDL_SCANCODE_A, 30},         {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_DOWN, 208},
-      {SDL_SCANCODE_LEFT, 203},     {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_SPACE, 57},
-      {SDL_SCANCODE_LCTRL, 29},     {SDL_SCANCODE_RCTRL, 157},    {SDL_SCANCODE_F12, 88},
-      {SDL_SCANCODE_KP_DIVIDE, 181}, {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_PAUSE, 197},
-      {SDL_SCANCODE_DELETE, 211},   {SDL_SCANCODE_INTERNATIONAL3, 125}, {SDL_SCANCODE_LGUI, 219},
-      {SDL_SCANCODE_F16, 0},        {SDL_SCANCODE_UNKNOWN, 0},
+      {SDL_SCANCODE_ESCAPE, 1},
+      {SDL_SCANCODE_1, 2},
+      {SDL_SCANCODE_0, 11},
+      {SDL_SCANCODE_RETURN, 28},
+      {SDL_SCANCODE_KP_ENTER, 156},
+      {SDL_SCANCODE_LALT, 56},
+      {SDL_SCANCODE_RALT, 184},
+      {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_X, 45},
+      {SDL_SCANCODE_A, 30},
+      {SDL_SCANCODE_UP, 200},
+      {SDL_SCANCODE_DOWN, 208},
+      {SDL_SCANCODE_LEFT, 203},
+      {SDL_SCANCODE_RIGHT, 205},
+      {SDL_SCANCODE_SPACE, 57},
+      {SDL_SCANCODE_LCTRL, 29},
+      {SDL_SCANCODE_RCTRL, 157},
+      {SDL_SCANCODE_F12, 88},
+      {SDL_SCANCODE_KP_DIVIDE, 181},
+      {SDL_SCANCODE_PRINTSCREEN, 183},
+      {SDL_SCANCODE_PAUSE, 197},
+      {SDL_SCANCODE_DELETE, 211},
+      {SDL_SCANCODE_INTERNATIONAL3, 125},
+      {SDL_SCANCODE_LGUI, 219},
+      {SDL_SCANCODE_F16, 0},
+      {SDL_SCANCODE_UNKNOWN, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(plat::dik::FromSdlScancode(c.scancode), c.code) << c.scancode;
   EXPECT_EQ(plat::dik::FromSdlScancode(-1), 0);
@@ -60,8 +77,8 @@ TEST(InputAxes, RawAxisValuesScaleToPlusMinusOneThousand) {
   const struct {
     std::int32_t raw;
     std::int32_t scaled;
-  } cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0}, {-1, 0}, {16384, 500}, {-16384, -500},
-               {16417, 501},   {-16417, -501}, {-40000, -1000}, {40000, 1000}};
+  } cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0},         {-1, 0},         {16384, 500},
+               {-16384, -500},  {16417, 501},  {-16417, -501}, {-40000, -1000}, {40000, 1000}};
   for (const auto& c : cases) EXPECT_EQ(plat::ScaleAxis(c.raw), c.scaled) << c.raw;
 }
 
@@ -69,8 +86,15 @@ TEST(InputAxes, HatsReadAsAnglesClockwiseFromUp) {
   const struct {
     std::uint8_t bits;
     std::uint32_t pov;
-  } cases[] = {{0, plat::kPovCentred}, {1, 0},      {3, 4500},   {2, 9000},   {6, 13500},
-               {4, 18000},             {12, 22500}, {8, 27000},  {9, 31500}};
+  } cases[] = {{0, plat::kPovCentred},
+               {1, 0},
+               {3, 4500},
+               {2, 9000},
+               {6, 13500},
+               {4, 18000},
+               {12, 22500},
+               {8, 27000},
+               {9, 31500}};
   for (const auto& c : cases) EXPECT_EQ(plat::HatBitsToPov(c.bits), c.pov) << int(c.bits);
 }
 

@@ -58,7 +58,8 @@ void DrawQuad(Canvas& c, const PipelineState& s, float cx, float cy, float w, fl
   const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
   Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    v[i] = Vertex{cx + xs[i] * cs - ys[i] * sn - 0.5f, cy + xs[i] * sn + ys[i] * cs - 0.5f, z, 1.0f, color, us[i], vs[i]};
+    v[i] =
+        Vertex{cx + xs[i] * cs - ys[i] * sn - 0.5f, cy + xs[i] * sn + ys[i] * cs - 0.5f, z, 1.0f, color, us[i], vs[i]};
   }
   const RasterTarget t = c.Target();
   DrawTriangle(t, s, v[0], v[1], v[2]);
@@ -91,7 +92,8 @@ TEST(Rasterizer, SpecialisedSpansMatchTheGeneralPathOnRandomQuads) {
     const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u, 0x40FF0000u, 0x00FFFFFFu};
     const std::uint32_t color = colors[rng() % 5];
     const float cx = static_cast<float>(rng() % 25600) / 100.0f, cy = static_cast<float>(rng() % 25600) / 100.0f;
-    const float w = 1.0f + static_cast<float>(rng() % 9000) / 100.0f, h = 1.0f + static_cast<float>(rng() % 9000) / 100.0f;
+    const float w = 1.0f + static_cast<float>(rng() % 9000) / 100.0f,
+                h = 1.0f + static_cast<float>(rng() % 9000) / 100.0f;
     const float angle = rng() % 2 ? 0.0f : static_cast<float>(rng() % 36000) / 100.0f;
     const float u0 = static_cast<float>(static_cast<int>(rng() % 200) - 100) / 37.0f;
     const float u1 = u0 + static_cast<float>(rng() % 300) / 41.0f;
@@ -115,7 +117,8 @@ TEST(Rasterizer, TrianglesSharingAnEdgeCoverEachPixelOnce) {
   for (int round = 0; round < 200; ++round) {
     c.Fill(0xFF000000u);
     const float angle = static_cast<float>(rng() % 36000) / 100.0f;
-    const float cx = 128.0f + static_cast<float>(rng() % 1000) / 97.0f, cy = 128.0f + static_cast<float>(rng() % 1000) / 89.0f;
+    const float cx = 128.0f + static_cast<float>(rng() % 1000) / 97.0f,
+                cy = 128.0f + static_cast<float>(rng() % 1000) / 89.0f;
     DrawQuad(c, s, cx, cy, 60.0f + static_cast<float>(rng() % 100) / 7.0f, 40.0f, angle, 0xFF010101u);
     int covered = 0;
     for (int i = 0; i < 256 * 256; ++i) {
@@ -221,8 +224,8 @@ TEST(Rasterizer, BadVerticesAndTargetsAreRefusedWithoutWriting) {
   }
   for (int i = 0; i < 256 * 256; ++i) ASSERT_EQ(c.color->Pixels()[i], 0xFF000000u);
   // Corners far outside are clipped in floating point, not wrapped around.
-  DrawTriangle(c.Target(), s, Vertex{-1e30f, -1e30f, 0, 1, 0xFFFFFFFFu, 0, 0}, Vertex{1e30f, -1e30f, 0, 1, 0xFFFFFFFFu, 0, 0},
-               Vertex{0, 1e30f, 0, 1, 0xFFFFFFFFu, 0, 0});
+  DrawTriangle(c.Target(), s, Vertex{-1e30f, -1e30f, 0, 1, 0xFFFFFFFFu, 0, 0},
+               Vertex{1e30f, -1e30f, 0, 1, 0xFFFFFFFFu, 0, 0}, Vertex{0, 1e30f, 0, 1, 0xFFFFFFFFu, 0, 0});
   EXPECT_EQ(c.At(128, 128), 0xFFFFFFFFu);
   // A clip rectangle outside the surface is refused.
   RasterTarget t = c.Target();
@@ -253,7 +256,8 @@ TEST(Rasterizer, DeviceRefusesDrawsItCannotRead) {
   params.backBufferHeight = 64;
   Device device(params, nullptr, frame);
   Vertex quad[4] = {};
-  EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex)), Result::InvalidCall);  // no format
+  EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex)),
+            Result::InvalidCall);  // no format
   device.SetVertexFormat(kVertexFormatScreen);
   EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, 12), Result::InvalidCall);
   EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, nullptr, sizeof(Vertex)), Result::InvalidCall);

@@ -7,7 +7,7 @@
 namespace harness {
 
 struct ProcessResult {
-  int exitCode = -1;  // -1: did not run or ended by a signal
+  int exitCode = -1;   // -1: did not run or ended by a signal
   std::string output;  // standard output and standard error together
 };
 

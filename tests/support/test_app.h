@@ -12,16 +12,16 @@
 namespace harness {
 
 struct SceneLog {
-  std::map<int, int> nextFor;           // what the scene with this id returns; default: its own id
-  std::vector<int> created;             // ids in creation order
+  std::map<int, int> nextFor;  // what the scene with this id returns; default: its own id
+  std::vector<int> created;    // ids in creation order
   std::vector<int> destroyed;
-  std::vector<int> updates;             // scene id per update call
-  std::vector<int> draws;               // scene id per draw call
+  std::vector<int> updates;  // scene id per update call
+  std::vector<int> draws;    // scene id per draw call
   std::vector<std::uint32_t> overlayAtDraw;
   bool initCalled = false;
   bool shutdownCalled = false;
-  int maxSceneId = 10;                  // ids above this build no scene
-  int quitAfterUpdates = 0;             // > 0: every scene returns 11 from this many total updates on
+  int maxSceneId = 10;       // ids above this build no scene
+  int quitAfterUpdates = 0;  // > 0: every scene returns 11 from this many total updates on
 };
 
 class TestScene : public CScene {

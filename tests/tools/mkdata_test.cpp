@@ -36,10 +36,11 @@ std::map<std::string, std::vector<std::uint8_t>> PackContents(const std::string&
 }
 
 std::map<std::string, std::vector<std::uint8_t>> Expected(const mkdata::ContentSet& set, mkdata::Pack pack,
-                                                           mkdata::Edition edition) {
+                                                          mkdata::Edition edition) {
   std::map<std::string, std::vector<std::uint8_t>> files;
   for (const mkdata::ContentFile& file : set.Files()) {
-    if (file.pack == pack && (file.edition == mkdata::Edition::Both || file.edition == edition)) files[file.path] = file.bytes;
+    if (file.pack == pack && (file.edition == mkdata::Edition::Both || file.edition == edition))
+      files[file.path] = file.bytes;
   }
   return files;
 }
@@ -112,7 +113,7 @@ TEST(MkdataTest, TitleImagesDecodeAtTheSizesTheTitleScreenUses) {
     int image;
     std::uint32_t minWidth, minHeight;
   } sizes[] = {{0, 640, 480}, {1, 640, 960}, {2, 640, 1024}, {3, 640, 1024}, {4, 640, 480}, {5, 512, 480},
-               {6, 640, 992}, {7, 640, 992},  {8, 640, 992},   {9, 640, 992},   {10, 640, 992}};
+               {6, 640, 992}, {7, 640, 992}, {8, 640, 992},  {9, 640, 992},  {10, 640, 992}};
   for (const auto& s : sizes) {
     char path[32];
     std::snprintf(path, sizeof path, "data/title/%04d.bmp", s.image);
@@ -135,7 +136,7 @@ TEST(MkdataTest, ContentSetRefusesUnsafeOrRepeatedPaths) {
   EXPECT_TRUE(set.Add("data/b.bin", Bytes("en"), Pack::Main, Edition::English));
   EXPECT_TRUE(set.Add("data/b.bin", Bytes("jp"), Pack::Main, Edition::Japanese));
   EXPECT_TRUE(set.Add("data/bgm/title.ogg", Bytes("ogg"), Pack::Music));
-  const std::vector<std::string> badPaths = {"",        "/etc/passwd", "../x",  "data/../x",          "data//x",
+  const std::vector<std::string> badPaths = {"",         "/etc/passwd", "../x",  "data/../x",          "data//x",
                                              "data/./x", "data\\x",     "data/", std::string(260, 'n')};
   for (const std::string& bad : badPaths) {
     EXPECT_FALSE(set.Add(bad, Bytes("x"))) << bad;

@@ -39,8 +39,7 @@ class Canvas {
   // Text in the built-in font (letters are drawn upper-case); each font pixel
   // becomes a scale x scale block. An outline colour other than kClear rings
   // every glyph pixel one pixel wide.
-  void Text(int x, int y, std::string_view text, std::uint32_t colour, int scale = 1,
-            std::uint32_t outline = kClear);
+  void Text(int x, int y, std::string_view text, std::uint32_t colour, int scale = 1, std::uint32_t outline = kClear);
   void TextCentred(int centreX, int y, std::string_view text, std::uint32_t colour, int scale = 1,
                    std::uint32_t outline = kClear);
   static int TextWidth(std::string_view text, int scale = 1);

@@ -42,7 +42,7 @@ Canvas CastleMarks() {
   castle(32, 32, kGold);
   castle(64, 64, Rgb(120, 110, 140));
   castle(128, 64, kGold);
-  const std::uint32_t dotColours[7] = {Rgb(240, 80, 60),  Rgb(240, 140, 60), Rgb(240, 200, 60), Rgb(120, 220, 90),
+  const std::uint32_t dotColours[7] = {Rgb(240, 80, 60),  Rgb(240, 140, 60),  Rgb(240, 200, 60), Rgb(120, 220, 90),
                                        Rgb(80, 180, 240), Rgb(160, 110, 240), Rgb(240, 240, 240)};
   for (int shape = 0; shape < 7; ++shape) {
     for (int row = 0; row < 4; ++row) {
@@ -63,8 +63,8 @@ Canvas EndingTitles() {
 
 Canvas EndingPage(int page) {
   Canvas c(512, 512);
-  static const char* kLines[6] = {"THE ROAD HOME", "OLD FRIENDS", "NEW MORNING", "THE QUIET HILLS", "FAREWELLS",
-                                  "THE END"};
+  static const char* kLines[6] = {"THE ROAD HOME",   "OLD FRIENDS", "NEW MORNING",
+                                  "THE QUIET HILLS", "FAREWELLS",   "THE END"};
   c.FillRect(64, 96 + page * 20, 384, 200, Rgb(40 + page * 30, 60, 120));
   c.Outline(64, 96 + page * 20, 384, 200, kWhite, 2);
   c.TextCentred(256, 340, kLines[page], kWhite, 3, kInk);
@@ -84,7 +84,8 @@ std::string Numbered(const char* format, int n) {
 }  // namespace
 
 void AddCastleEndingImages(ContentSet& set) {
-  for (int version = 0; version < 3; ++version) AddImage(set, Numbered("data/castle/%04d.bmp", version), CastleMap(version));
+  for (int version = 0; version < 3; ++version)
+    AddImage(set, Numbered("data/castle/%04d.bmp", version), CastleMap(version));
   AddImage(set, "data/castle/0003.bmp", CastleMarks());
   AddImage(set, "data/system/end0000.bmp", EndingTitles());
   for (int page = 0; page < 6; ++page) AddImage(set, Numbered("data/system/end%04d.bmp", page + 1), EndingPage(page));

@@ -37,8 +37,7 @@ class ContentSet {
   // Adds a file. A path that is not a plain relative path, or that an earlier
   // file already took (ignoring ASCII case) for an overlapping edition, is
   // refused and recorded in Errors(); the data set is then not written.
-  bool Add(std::string path, std::vector<std::uint8_t> bytes, Pack pack = Pack::Main,
-           Edition edition = Edition::Both);
+  bool Add(std::string path, std::vector<std::uint8_t> bytes, Pack pack = Pack::Main, Edition edition = Edition::Both);
 
   const std::vector<ContentFile>& Files() const { return files_; }
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -68,19 +67,9 @@ void AddCastleEndingImages(ContentSet& set);
 
 using ContentFamily = void (*)(ContentSet& set);
 inline constexpr ContentFamily kContentFamilies[] = {
-    AddImages,
-    AddSpriteBanks,
-    AddStages,
-    AddConfig,
-    AddSounds, AddMusic,
-    AddIntroImages,
-    AddEnemyBulletSquares,
-    AddKeyConfigImages,
-    AddShotPatterns,
-    AddHudImages,
-    AddProgressScreenImages,
-    AddEffectBank,
-    AddCastleEndingImages,
+    AddImages,      AddSpriteBanks,        AddStages,          AddConfig,       AddSounds,    AddMusic,
+    AddIntroImages, AddEnemyBulletSquares, AddKeyConfigImages, AddShotPatterns, AddHudImages, AddProgressScreenImages,
+    AddEffectBank,  AddCastleEndingImages,
 };
 
 // Every family's files.

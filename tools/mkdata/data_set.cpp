@@ -57,11 +57,14 @@ bool WriteDataSet(const ContentSet& set, const std::string& outDir, std::string&
   }
 
   const fs::path dir(outDir);
-  return WritePack(set, (dir / kEnglishMainPack).string(),
-                   [](const ContentFile& f) { return f.pack == Pack::Main && InEdition(f, Edition::English); }, error) &&
-         WritePack(set, (dir / kJapaneseMainPack).string(),
-                   [](const ContentFile& f) { return f.pack == Pack::Main && InEdition(f, Edition::Japanese); }, error) &&
-         WritePack(set, (dir / kMusicPack).string(), [](const ContentFile& f) { return f.pack == Pack::Music; }, error);
+  return WritePack(
+             set, (dir / kEnglishMainPack).string(),
+             [](const ContentFile& f) { return f.pack == Pack::Main && InEdition(f, Edition::English); }, error) &&
+         WritePack(
+             set, (dir / kJapaneseMainPack).string(),
+             [](const ContentFile& f) { return f.pack == Pack::Main && InEdition(f, Edition::Japanese); }, error) &&
+         WritePack(
+             set, (dir / kMusicPack).string(), [](const ContentFile& f) { return f.pack == Pack::Music; }, error);
 }
 
 }  // namespace mkdata

@@ -15,9 +15,9 @@ namespace {
 constexpr int kEffectKinds = 26;
 
 struct EffectLook {
-  int row;          // colour row of the image
-  int frames;       // frames of animation 0
-  int duration;     // of the first frame, which every frame of an effect keeps
+  int row;       // colour row of the image
+  int frames;    // frames of animation 0
+  int duration;  // of the first frame, which every frame of an effect keeps
   bool additive;
 };
 
@@ -26,16 +26,15 @@ struct EffectLook {
 // only in frames longer than 15 updates, the time stop (13) lasts 60 updates
 // and the ring debris (24) loops.
 constexpr EffectLook kLooks[kEffectKinds] = {
-    {0, 4, 2, false},  {1, 4, 6, true},   {2, 4, 5, false},  {3, 12, 2, false}, {4, 4, 2, true},
-    {5, 4, 3, true},   {1, 4, 2, true},   {6, 4, 2, false},  {7, 4, 2, false},  {2, 4, 3, false},
-    {3, 4, 5, false},  {4, 4, 1, true},   {5, 2, 30, true},  {6, 1, 59, true},  {0, 4, 2, false},
-    {7, 4, 2, true},   {0, 4, 3, false},  {1, 4, 4, true},   {2, 4, 4, true},   {3, 4, 1, true},
-    {4, 2, 20, true},  {5, 2, 30, true},  {6, 2, 20, true},  {7, 2, 16, false}, {0, 4, 3, true},
-    {1, 4, 4, true},
+    {0, 4, 2, false}, {1, 4, 6, true},  {2, 4, 5, false}, {3, 12, 2, false}, {4, 4, 2, true},  {5, 4, 3, true},
+    {1, 4, 2, true},  {6, 4, 2, false}, {7, 4, 2, false}, {2, 4, 3, false},  {3, 4, 5, false}, {4, 4, 1, true},
+    {5, 2, 30, true}, {6, 1, 59, true}, {0, 4, 2, false}, {7, 4, 2, true},   {0, 4, 3, false}, {1, 4, 4, true},
+    {2, 4, 4, true},  {3, 4, 1, true},  {4, 2, 20, true}, {5, 2, 30, true},  {6, 2, 20, true}, {7, 2, 16, false},
+    {0, 4, 3, true},  {1, 4, 4, true},
 };
 
 void EffectCell(Canvas& c, int x, int y, int cell) {
-  const std::uint32_t colours[8] = {Rgb(255, 240, 180), Rgb(255, 170, 60), Rgb(170, 150, 130), Rgb(140, 220, 255),
+  const std::uint32_t colours[8] = {Rgb(255, 240, 180), Rgb(255, 170, 60),  Rgb(170, 150, 130), Rgb(140, 220, 255),
                                     Rgb(255, 110, 90),  Rgb(190, 140, 255), Rgb(120, 255, 170), Rgb(250, 250, 250)};
   const int row = cell / 8, step = cell % 8;
   const int radius = 14 - step * 3 / 2;  // 14 down to 4

@@ -11,13 +11,12 @@ namespace {
 
 // One title per stage (row of the letter sheet), at most 16 letters.
 constexpr const char* kStageTitles[8] = {
-    "EMBER FORGE", "TIDE CAVERN", "GALE TOWER", "FROST HALL",
-    "IRON MINE",   "SAND TEMPLE", "VOLT PLANT", "SHADE WOODS",
+    "EMBER FORGE", "TIDE CAVERN", "GALE TOWER", "FROST HALL", "IRON MINE", "SAND TEMPLE", "VOLT PLANT", "SHADE WOODS",
 };
 
 std::vector<std::uint8_t> StagePicture(int stage) {
   static constexpr std::uint32_t kSkies[8][2] = {
-      {Rgb(120, 40, 20), Rgb(240, 150, 60)},  {Rgb(10, 40, 90), Rgb(60, 150, 200)},
+      {Rgb(120, 40, 20), Rgb(240, 150, 60)},   {Rgb(10, 40, 90), Rgb(60, 150, 200)},
       {Rgb(70, 110, 170), Rgb(200, 220, 240)}, {Rgb(150, 190, 230), Rgb(240, 250, 255)},
       {Rgb(40, 40, 50), Rgb(120, 110, 100)},   {Rgb(200, 140, 60), Rgb(250, 220, 140)},
       {Rgb(30, 20, 60), Rgb(140, 120, 220)},   {Rgb(10, 40, 20), Rgb(70, 130, 70)},
@@ -25,7 +24,8 @@ std::vector<std::uint8_t> StagePicture(int stage) {
   Canvas c(640, 480);
   c.Bands(0, 0, 640, 480, kSkies[stage][0], kSkies[stage][1], 12);
   // A skyline of hills that shows the scrolling.
-  for (int x = 0; x < 640; x += 80) c.FillTriangle(x, 400, x + 40, 300 + (x / 80 % 3) * 30, x + 80, 400, Rgb(40, 50, 60));
+  for (int x = 0; x < 640; x += 80)
+    c.FillTriangle(x, 400, x + 40, 300 + (x / 80 % 3) * 30, x + 80, 400, Rgb(40, 50, 60));
   c.FillRect(0, 400, 640, 80, Rgb(30, 35, 40));
   char label[16];
   std::snprintf(label, sizeof label, "STAGE %d", stage + 1);

@@ -120,7 +120,7 @@ constexpr int kPlayerAnimations = 23;
 
 void PlayerFigure(Canvas& c, int x, int y, int cell) {
   if (cell >= 48) {  // items and pickups
-    const std::uint32_t colours[] = {Rgb(230, 60, 60), Rgb(240, 120, 120), Rgb(60, 120, 230), Rgb(120, 170, 240),
+    const std::uint32_t colours[] = {Rgb(230, 60, 60),  Rgb(240, 120, 120), Rgb(60, 120, 230),  Rgb(120, 170, 240),
                                      Rgb(250, 200, 60), Rgb(160, 240, 120), Rgb(200, 120, 240), Rgb(240, 240, 240)};
     c.FillCircle(x + 16, y + 22, 9, colours[cell % 8]);
     c.Outline(x + 7, y + 13, 18, 18, kInk);
@@ -207,9 +207,8 @@ void AddEnemyBanks(ContentSet& set) {
   for (int bank = 0; bank < 4; ++bank) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "data/enemy/enemy%04d", bank);
-    set.Add(BankFile(folder, 0, "bmp"), BankImage([&](Canvas& c, int x, int y, int cell) {
-              ShapeFigure(c, x, y, cell, colours[bank], false);
-            }));
+    set.Add(BankFile(folder, 0, "bmp"),
+            BankImage([&](Canvas& c, int x, int y, int cell) { ShapeFigure(c, x, y, cell, colours[bank], false); }));
     for (int n = 0; n < counts[bank]; ++n) {
       // Pattern i of bank s drives behaviour type 100 s + i.
       PatternSpec p = SimplePattern(static_cast<std::int16_t>(100 * bank + n), 24, 26, 4, n, 6);

@@ -21,8 +21,8 @@ constexpr const char* kWeaponNames[8] = {
     "EMBER SHOT", "FROST LANCE", "IRON SAW", "VOLT ORB", "TIDE RING", "GALE BLADE", "SAND WAVE", "SHADE STAR",
 };
 constexpr std::uint32_t kWeaponColours[10] = {
-    Rgb(120, 120, 140), Rgb(240, 110, 40), Rgb(150, 210, 250), Rgb(160, 160, 170), Rgb(250, 240, 90),
-    Rgb(60, 130, 240),  Rgb(120, 220, 140), Rgb(230, 190, 110), Rgb(150, 90, 200), kGold,
+    Rgb(120, 120, 140), Rgb(240, 110, 40),  Rgb(150, 210, 250), Rgb(160, 160, 170), Rgb(250, 240, 90),
+    Rgb(60, 130, 240),  Rgb(120, 220, 140), Rgb(230, 190, 110), Rgb(150, 90, 200),  kGold,
 };
 
 // Sky bands with pillars every 80 pixels, so the one-pixel scroll shows.

@@ -66,13 +66,13 @@ namespace {
 
 // Chips of sheet 0, the collision layer's sheet.
 enum Chip : std::uint8_t {
-  kEmpty = 0,     // passable, transparent
-  kGround = 1,    // solid
-  kLadder = 2,    // passable ladder
-  kIce = 3,       // solid and slippery
-  kBrick = 4,     // solid wall
-  kBush = 5,      // passable, drawn in front of the actors
-  kBlock = 6,     // solid platform
+  kEmpty = 0,   // passable, transparent
+  kGround = 1,  // solid
+  kLadder = 2,  // passable ladder
+  kIce = 3,     // solid and slippery
+  kBrick = 4,   // solid wall
+  kBush = 5,    // passable, drawn in front of the actors
+  kBlock = 6,   // solid platform
 };
 // Chips of sheet 1, the background's sheet (all passable).
 enum BackChip : std::uint8_t { kSky = 0, kBackBricks = 1 };

@@ -9,25 +9,25 @@
 #include "patcher/bit_io.h"
 
 class DeltaWriter {
-public:
-    DeltaWriter();
-    ~DeltaWriter();
-    DeltaWriter(const DeltaWriter&) = delete;
-    DeltaWriter& operator=(const DeltaWriter&) = delete;
+ public:
+  DeltaWriter();
+  ~DeltaWriter();
+  DeltaWriter(const DeltaWriter&) = delete;
+  DeltaWriter& operator=(const DeltaWriter&) = delete;
 
-    void literal(std::span<const uint8_t> bytes);
-    void copy(uint32_t position, uint32_t length);
-    void end();
-    void varint(uint32_t value);
-    // Any bits at all, for building broken streams in tests.
-    void raw_bits(int n, uint32_t value);
-    // Pads with zero bits to a whole byte and returns the stream.
-    std::vector<uint8_t> finish();
+  void literal(std::span<const uint8_t> bytes);
+  void copy(uint32_t position, uint32_t length);
+  void end();
+  void varint(uint32_t value);
+  // Any bits at all, for building broken streams in tests.
+  void raw_bits(int n, uint32_t value);
+  // Pads with zero bits to a whole byte and returns the stream.
+  std::vector<uint8_t> finish();
 
-private:
-    Stream* stream_;
-    BitWriter* bits_;
-    int pending_ = 0;  // bits written since the last whole byte
+ private:
+  Stream* stream_;
+  BitWriter* bits_;
+  int pending_ = 0;  // bits written since the last whole byte
 };
 
 // A stream that rebuilds `target` from `source`: greedy matches against the

@@ -23,177 +23,178 @@
 namespace {
 
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 bool write_file(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    return static_cast<bool>(out);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.close();
+  return static_cast<bool>(out);
 }
 
 // A string as the assembler reads it.
 std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
 }
 
 // Text as a C++ string literal.
 std::string c_literal(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
     }
-    return out + "\"";
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
 }
 
 struct Built {
-    std::string name;
-    std::string blob_path;
-    uint32_t stream_len;
-    uint32_t source_size;
-    uint32_t target_size;
-    uint32_t source_checksum;
-    uint32_t target_checksum;
+  std::string name;
+  std::string blob_path;
+  uint32_t stream_len;
+  uint32_t source_size;
+  uint32_t target_size;
+  uint32_t source_checksum;
+  uint32_t target_checksum;
 };
 
 int make_table(int argc, char** argv) {
-    if (argc < 4 || (argc - 4) % 3 != 0) {
-        std::fprintf(stderr, "usage: mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n");
-        return 2;
+  if (argc < 4 || (argc - 4) % 3 != 0) {
+    std::fprintf(stderr, "usage: mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n");
+    return 2;
+  }
+  const std::string out_cpp = argv[2];
+  const std::string blob_dir = argv[3];
+  std::vector<Built> built;
+  std::set<std::string> names;
+  for (int i = 4; i < argc; i += 3) {
+    const std::string name = argv[i];
+    if (!output_name(name.c_str()) || !names.insert(name).second) {
+      std::fprintf(stderr, "mkpatch: '%s' is not a plain file name, or is listed twice\n", name.c_str());
+      return 1;
     }
-    const std::string out_cpp = argv[2];
-    const std::string blob_dir = argv[3];
-    std::vector<Built> built;
-    std::set<std::string> names;
-    for (int i = 4; i < argc; i += 3) {
-        const std::string name = argv[i];
-        if (!output_name(name.c_str()) || !names.insert(name).second) {
-            std::fprintf(stderr, "mkpatch: '%s' is not a plain file name, or is listed twice\n", name.c_str());
-            return 1;
-        }
-        std::vector<uint8_t> source;
-        std::vector<uint8_t> target;
-        if (!read_file(argv[i + 1], source) || !read_file(argv[i + 2], target)) {
-            std::fprintf(stderr, "mkpatch: cannot read '%s' or '%s'\n", argv[i + 1], argv[i + 2]);
-            return 1;
-        }
-        if (source.size() > UINT32_MAX || target.size() > UINT32_MAX) {
-            std::fprintf(stderr, "mkpatch: '%s': files of 4 GiB or more do not fit the table\n", name.c_str());
-            return 1;
-        }
-        const std::vector<uint8_t> delta = encode_delta(source, target);
-        // The installer decodes with the very same code: prove the stream first.
-        std::vector<uint8_t> check(target.size(), 0);
-        if (delta.size() > UINT32_MAX || !decode(source, delta, check, nullptr) || check != target) {
-            std::fprintf(stderr, "mkpatch: '%s': the delta stream does not rebuild the target\n", name.c_str());
-            return 1;
-        }
-        Built entry{name,
-                    blob_dir + "/patch_blob_" + std::to_string(built.size()) + ".bin",
-                    static_cast<uint32_t>(delta.size()),
-                    static_cast<uint32_t>(source.size()),
-                    static_cast<uint32_t>(target.size()),
-                    checksum(source),
-                    checksum(target)};
-        if (!write_file(entry.blob_path, delta.data(), delta.size())) {
-            std::fprintf(stderr, "mkpatch: cannot write '%s'\n", entry.blob_path.c_str());
-            return 1;
-        }
-        std::printf("mkpatch: %s: %u -> %u bytes, stream %u bytes\n", name.c_str(), entry.source_size,
-                    entry.target_size, entry.stream_len);
-        built.push_back(entry);
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> target;
+    if (!read_file(argv[i + 1], source) || !read_file(argv[i + 2], target)) {
+      std::fprintf(stderr, "mkpatch: cannot read '%s' or '%s'\n", argv[i + 1], argv[i + 2]);
+      return 1;
     }
+    if (source.size() > UINT32_MAX || target.size() > UINT32_MAX) {
+      std::fprintf(stderr, "mkpatch: '%s': files of 4 GiB or more do not fit the table\n", name.c_str());
+      return 1;
+    }
+    const std::vector<uint8_t> delta = encode_delta(source, target);
+    // The installer decodes with the very same code: prove the stream first.
+    std::vector<uint8_t> check(target.size(), 0);
+    if (delta.size() > UINT32_MAX || !decode(source, delta, check, nullptr) || check != target) {
+      std::fprintf(stderr, "mkpatch: '%s': the delta stream does not rebuild the target\n", name.c_str());
+      return 1;
+    }
+    Built entry{name,
+                blob_dir + "/patch_blob_" + std::to_string(built.size()) + ".bin",
+                static_cast<uint32_t>(delta.size()),
+                static_cast<uint32_t>(source.size()),
+                static_cast<uint32_t>(target.size()),
+                checksum(source),
+                checksum(target)};
+    if (!write_file(entry.blob_path, delta.data(), delta.size())) {
+      std::fprintf(stderr, "mkpatch: cannot write '%s'\n", entry.blob_path.c_str());
+      return 1;
+    }
+    std::printf("mkpatch: %s: %u -> %u bytes, stream %u bytes\n", name.c_str(), entry.source_size, entry.target_size,
+                entry.stream_len);
+    built.push_back(entry);
+  }
 
-    std::string cpp =
-        "// Generated by mkpatch at build time; do not edit.\n"
-        "#include \"patcher/patch_engine.h\"\n\n";
-    for (size_t i = 0; i < built.size(); ++i) {
-        const std::string symbol = "talvenik_patch_blob_" + std::to_string(i);
-        const std::string lines[] = {
-            ".section .rodata",
-            ".balign 16",
-            ".globl " + symbol,
-            ".hidden " + symbol,
-            ".type " + symbol + ", @object",
-            symbol + ":",
-            ".incbin " + quoted(built[i].blob_path),
-            ".size " + symbol + ", " + std::to_string(built[i].stream_len),
-            ".previous",
-        };
-        cpp += "asm(";
-        for (const std::string& line : lines) cpp += "\n    " + c_literal(line + "\n");
-        cpp += ");\nextern \"C\" const uint8_t " + symbol + "[];\n\n";
-    }
-    cpp += "namespace {\nconst PatchEntry kBuiltinTable[] = {\n";
-    for (size_t i = 0; i < built.size(); ++i) {
-        const Built& b = built[i];
-        cpp += "    {" + c_literal(b.name) + ", talvenik_patch_blob_" + std::to_string(i) + ", " +
-               std::to_string(b.stream_len) + "u, " + std::to_string(b.source_size) + "u, " +
-               std::to_string(b.target_size) + "u, " + std::to_string(b.source_checksum) + "u, " +
-               std::to_string(b.target_checksum) + "u},\n";
-    }
-    cpp += "};\n}  // namespace\n\n"
-           "std::span<const PatchEntry> builtin_patch_table() { return kBuiltinTable; }\n";
-    if (!write_file(out_cpp, cpp.data(), cpp.size())) {
-        std::fprintf(stderr, "mkpatch: cannot write '%s'\n", out_cpp.c_str());
-        return 1;
-    }
-    return 0;
+  std::string cpp =
+      "// Generated by mkpatch at build time; do not edit.\n"
+      "#include \"patcher/patch_engine.h\"\n\n";
+  for (size_t i = 0; i < built.size(); ++i) {
+    const std::string symbol = "talvenik_patch_blob_" + std::to_string(i);
+    const std::string lines[] = {
+        ".section .rodata",
+        ".balign 16",
+        ".globl " + symbol,
+        ".hidden " + symbol,
+        ".type " + symbol + ", @object",
+        symbol + ":",
+        ".incbin " + quoted(built[i].blob_path),
+        ".size " + symbol + ", " + std::to_string(built[i].stream_len),
+        ".previous",
+    };
+    cpp += "asm(";
+    for (const std::string& line : lines) cpp += "\n    " + c_literal(line + "\n");
+    cpp += ");\nextern \"C\" const uint8_t " + symbol + "[];\n\n";
+  }
+  cpp += "namespace {\nconst PatchEntry kBuiltinTable[] = {\n";
+  for (size_t i = 0; i < built.size(); ++i) {
+    const Built& b = built[i];
+    cpp += "    {" + c_literal(b.name) + ", talvenik_patch_blob_" + std::to_string(i) + ", " +
+           std::to_string(b.stream_len) + "u, " + std::to_string(b.source_size) + "u, " +
+           std::to_string(b.target_size) + "u, " + std::to_string(b.source_checksum) + "u, " +
+           std::to_string(b.target_checksum) + "u},\n";
+  }
+  cpp +=
+      "};\n}  // namespace\n\n"
+      "std::span<const PatchEntry> builtin_patch_table() { return kBuiltinTable; }\n";
+  if (!write_file(out_cpp, cpp.data(), cpp.size())) {
+    std::fprintf(stderr, "mkpatch: cannot write '%s'\n", out_cpp.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 // A stand-in pair of main packs: a structured "Japanese" pack and an
 // "English" one with replaced, inserted and deleted stretches and a long run
 // of one byte, the same on every machine.
 int make_demo_pack(const std::string& dir) {
-    std::mt19937 random(20261214u);
-    std::vector<uint8_t> source;
-    source.reserve(64 * 1024);
-    while (source.size() < 64 * 1024) {
-        const uint32_t record = random();
-        for (int i = 0; i < 32; ++i) source.push_back(static_cast<uint8_t>((record >> (i % 24)) + i));
-    }
-    std::vector<uint8_t> target(source.begin(), source.begin() + 10000);
-    for (int i = 0; i < 3000; ++i) target.push_back(static_cast<uint8_t>(random()));      // replaced
-    target.insert(target.end(), source.begin() + 13000, source.begin() + 30000);
-    for (int i = 0; i < 2500; ++i) target.push_back(static_cast<uint8_t>(random() & 0x7F));  // inserted
-    target.insert(target.end(), source.begin() + 36000, source.end());                      // deleted 6000
-    target.insert(target.end(), 4096, 0x20);                                                 // one-byte run
-    const std::string pair[2] = {dir + "/talvenik.dat", dir + "/talvenik_e.dat"};
-    if (!write_file(pair[0], source.data(), source.size()) || !write_file(pair[1], target.data(), target.size())) {
-        std::fprintf(stderr, "mkpatch: cannot write the demo pack pair into '%s'\n", dir.c_str());
-        return 1;
-    }
-    return 0;
+  std::mt19937 random(20261214u);
+  std::vector<uint8_t> source;
+  source.reserve(64 * 1024);
+  while (source.size() < 64 * 1024) {
+    const uint32_t record = random();
+    for (int i = 0; i < 32; ++i) source.push_back(static_cast<uint8_t>((record >> (i % 24)) + i));
+  }
+  std::vector<uint8_t> target(source.begin(), source.begin() + 10000);
+  for (int i = 0; i < 3000; ++i) target.push_back(static_cast<uint8_t>(random()));  // replaced
+  target.insert(target.end(), source.begin() + 13000, source.begin() + 30000);
+  for (int i = 0; i < 2500; ++i) target.push_back(static_cast<uint8_t>(random() & 0x7F));  // inserted
+  target.insert(target.end(), source.begin() + 36000, source.end());                       // deleted 6000
+  target.insert(target.end(), 4096, 0x20);                                                 // one-byte run
+  const std::string pair[2] = {dir + "/talvenik.dat", dir + "/talvenik_e.dat"};
+  if (!write_file(pair[0], source.data(), source.size()) || !write_file(pair[1], target.data(), target.size())) {
+    std::fprintf(stderr, "mkpatch: cannot write the demo pack pair into '%s'\n", dir.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    try {
-        if (command == "table") return make_table(argc, argv);
-        if (command == "demo-pack" && argc == 3) return make_demo_pack(argv[2]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "mkpatch: %s\n", e.what());
-        return 1;
-    }
-    std::fprintf(stderr,
-                 "usage: mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n"
-                 "       mkpatch demo-pack <dir>\n");
-    return 2;
+  const std::string command = argc > 1 ? argv[1] : "";
+  try {
+    if (command == "table") return make_table(argc, argv);
+    if (command == "demo-pack" && argc == 3) return make_demo_pack(argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mkpatch: %s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr,
+               "usage: mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n"
+               "       mkpatch demo-pack <dir>\n");
+  return 2;
 }

@@ -27,7 +27,8 @@ class FileSystemTest : public ::testing::Test {
   }
 
   // A pack in the current folder holding `entries`.
-  static void MakePack(const std::string& name, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
+  static void MakePack(const std::string& name,
+                       const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
     CArchive writer;
     for (const auto& [entryName, bytes] : entries) writer.AddBytes(entryName, bytes);
     ASSERT_TRUE(writer.Build(name.c_str()));
@@ -76,7 +77,8 @@ TEST_F(FileSystemTest, LooseNamesIgnoreCaseAndAcceptBackslashes) {
   ASSERT_TRUE(WriteBytes("data/Case/X.bin", Bytes("upper")));
   ASSERT_TRUE(WriteBytes("data/Case/x.bin", Bytes("lower")));
   CFileSystem fs;
-  for (const char* name : {"data/bgm/title.sfl", "data/BGM/title.sfl", "DATA\\BGM\\TITLE.SFL", "./data//bgm/Title.sfl"}) {
+  for (const char* name :
+       {"data/bgm/title.sfl", "data/BGM/title.sfl", "DATA\\BGM\\TITLE.SFL", "./data//bgm/Title.sfl"}) {
     ASSERT_TRUE(fs.Open(name)) << name;
     EXPECT_EQ(ReadCurrent(fs), Bytes("side")) << name;
   }

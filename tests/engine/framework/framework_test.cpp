@@ -231,7 +231,7 @@ TEST(FrameTimer, ASlowFrameLeavesOneTickPendingAndNoBurst) {
   CFrameTimer timer;
   WaiterEvent ev = timer.AddWaiter();
   EXPECT_EQ(timer.Period(), 16u);
-  timer.Wait(ev);     // align to a tick
+  timer.Wait(ev);      // align to a tick
   plat::SleepMs(100);  // a slow frame: several ticks pass
   EXPECT_TRUE(ev->IsSet());
   // Only one of those ticks is pending: the first wait returns at once, the

@@ -61,7 +61,8 @@ TEST(BmpDecoderTest, TwentyFourBitPureGreenIsTheOnlyTransparentColour) {
   }
   // In memory: blue, green, red, alpha.
   const auto pixels = image.Pixels();
-  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + 4, pixels.begin() + 8), (std::vector<std::uint8_t>{0x00, 0xFE, 0x00, 0xFF}));
+  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + 4, pixels.begin() + 8),
+            (std::vector<std::uint8_t>{0x00, 0xFE, 0x00, 0xFF}));
 }
 
 // 8-bit files: palette index 0 is transparent whatever colour it holds; a
@@ -86,7 +87,8 @@ TEST(BmpDecoderTest, EightBitIndexZeroIsTransparentAndRowsComeOutTopDown) {
   EXPECT_EQ(own.Depth(), 8);
   const auto indices = own.Pixels();
   ASSERT_EQ(indices.size(), 8u);
-  EXPECT_EQ(std::vector<std::uint8_t>(indices.begin(), indices.end()), (std::vector<std::uint8_t>{0, 1, 2, 0, 2, 1, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(indices.begin(), indices.end()),
+            (std::vector<std::uint8_t>{0, 1, 2, 0, 2, 1, 0, 0}));
 
   // At 16 bits: X1R5G5B5, index 0 without the opaque bit.
   const CBmpImage asked16 = Decoded(file, 16);
@@ -122,7 +124,7 @@ TEST(BmpDecoderTest, BlitCopiesRowsAtThePitchAndRefusesMismatches) {
   std::vector<std::uint32_t> level(5 * 2, 0xDEADBEEF);
   image.Blit(level.data(), 32, 5);
   EXPECT_EQ(level, (std::vector<std::uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xDEADBEEF, 0xDEADBEEF,  //
-                                                0xFF000004, 0xFF000005, 0xFF000006, 0xDEADBEEF, 0xDEADBEEF}));
+                                               0xFF000004, 0xFF000005, 0xFF000006, 0xDEADBEEF, 0xDEADBEEF}));
 
   // A destination too small for the copy is left alone.
   std::vector<std::uint32_t> small(5 + 2, 0xDEADBEEF);
@@ -181,7 +183,9 @@ TEST(BmpDecoderTest, MalformedFilesAreRefusedCleanly) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     return b;
   };
-  auto cut = [](const std::vector<std::uint8_t>& b, std::size_t size) { return std::vector<std::uint8_t>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size)); };
+  auto cut = [](const std::vector<std::uint8_t>& b, std::size_t size) {
+    return std::vector<std::uint8_t>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(size));
+  };
   auto bitfields = [&](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     auto b = put32(good32, 30, 3);
     b.insert(b.begin() + 54, 12, 0);
@@ -288,7 +292,9 @@ class ImageMagickBmpTest : public ::testing::Test {
     EXPECT_TRUE(WriteBytes(dir_ / "in.pam", input));
     std::vector<std::string> all = {dir_ / "in.pam"};
     all.insert(all.end(), args.begin(), args.end());
-    all.push_back(output.find(':') == std::string::npos ? dir_ / output : output.substr(0, output.find(':') + 1) + (dir_ / output.substr(output.find(':') + 1)));
+    all.push_back(output.find(':') == std::string::npos
+                      ? dir_ / output
+                      : output.substr(0, output.find(':') + 1) + (dir_ / output.substr(output.find(':') + 1)));
     const harness::ProcessResult result = harness::RunProcess(convert_, all, {});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return filetest::ReadBytes(dir_ / output.substr(output.find(':') + 1));
@@ -343,7 +349,8 @@ TEST_F(ImageMagickBmpTest, PaletteFilesDecodeWithIndexZeroTransparent) {
 }
 
 TEST_F(ImageMagickBmpTest, AlphaFilesKeepTheirStoredAlpha) {
-  const std::vector<Rgba> pixels = {{255, 0, 0, 0}, {0, 255, 0, 1}, {0, 0, 255, 127}, {10, 20, 30, 128}, {40, 50, 60, 254}, {70, 80, 90, 255}};
+  const std::vector<Rgba> pixels = {{255, 0, 0, 0},    {0, 255, 0, 1},    {0, 0, 255, 127},
+                                    {10, 20, 30, 128}, {40, 50, 60, 254}, {70, 80, 90, 255}};
   const auto file = Convert(Pam(3, 2, pixels), {}, "alpha32.bmp");
   CBmpImage image(32);
   ASSERT_TRUE(image.Decode(file));

@@ -19,7 +19,8 @@ TEST_F(GraphicsTest, StartUpMakesAWindowedDeviceWithTheDefaultStates) {
   g_GraphicsDevice.SetDefaultStates();
   EXPECT_EQ(Dev().GetRenderState(RenderState::AlphaRef), 1u);
   EXPECT_EQ(Dev().GetRenderState(RenderState::FogColor), 0x00415E74u);
-  EXPECT_EQ(Dev().GetRenderState(RenderState::CullMode), static_cast<std::uint32_t>(plat::render::Cull::CounterClockwise));
+  EXPECT_EQ(Dev().GetRenderState(RenderState::CullMode),
+            static_cast<std::uint32_t>(plat::render::Cull::CounterClockwise));
   for (int i = 0; i < CDXDraw::kEffectCount; ++i) EXPECT_NE(g_DXDraw.GetEffect(i), nullptr) << i;
   // Without a toon image start-up still succeeds; both render targets exist.
   EXPECT_EQ(g_DXDraw.TextureSlot(0), nullptr);

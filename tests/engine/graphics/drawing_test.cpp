@@ -16,7 +16,8 @@ namespace {
 std::vector<std::uint32_t> CoordinateImage(int w, int h) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | (x << 16) | (y << 8) | 0x40u;
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | (x << 16) | (y << 8) | 0x40u;
   return pixels;
 }
 
@@ -87,7 +88,8 @@ TEST_F(GraphicsTest, FractionalPositionsStartAtTheNextPixelCentre) {
     EXPECT_EQ(box.left, c.firstColumn) << c.x;
     EXPECT_EQ(box.right, c.firstColumn + 31) << c.x;
     // A 1:1 sprite is an exact copy wherever it lands.
-    for (int i = 0; i < 32; ++i) ASSERT_EQ((Px(c.firstColumn + i, 60) >> 16) & 0xFF, static_cast<std::uint32_t>(i)) << c.x;
+    for (int i = 0; i < 32; ++i)
+      ASSERT_EQ((Px(c.firstColumn + i, 60) >> 16) & 0xFF, static_cast<std::uint32_t>(i)) << c.x;
   }
 }
 
@@ -252,7 +254,9 @@ TEST_F(GraphicsTest, SpritesWithoutALiveTextureOrWithBrokenNumbersDrawNothing) {
 
 TEST_F(GraphicsTest, SetBlendModeReachesTheDeviceOnlyOnAChange) {
   const auto& stats = Dev().Stats();
-  const auto dest = [&] { return stats.renderStateCalls[static_cast<std::size_t>(plat::render::RenderState::DestBlend)]; };
+  const auto dest = [&] {
+    return stats.renderStateCalls[static_cast<std::size_t>(plat::render::RenderState::DestBlend)];
+  };
   g_DXDraw.SetBlendMode(0);
   const auto before = dest();
   g_DXDraw.SetBlendMode(1);

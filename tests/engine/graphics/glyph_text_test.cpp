@@ -53,7 +53,7 @@ class GlyphTextTest : public ::testing::Test {
 
 TEST(GlyphText, Utf8IsConvertedToShiftJisAndTextTheCodePageLacksIsRefused) {
   EXPECT_EQ(Utf8ToShiftJis("A\xE3\x81\x82"), std::string("A\x82\xA0"));  // "Aあ"
-  EXPECT_EQ(Utf8ToShiftJis("\xE3\x80\x80"), std::string("\x81\x40"));  // full-width space
+  EXPECT_EQ(Utf8ToShiftJis("\xE3\x80\x80"), std::string("\x81\x40"));    // full-width space
   EXPECT_FALSE(Utf8ToShiftJis("\xFF").has_value());
   EXPECT_FALSE(Utf8ToShiftJis("\xF0\x9F\x98\x80").has_value());  // an emoji
 }
@@ -65,17 +65,19 @@ TEST_F(GlyphTextTest, TheLayoutAdvancesHalfTheHeightPerByteAndWrapsAndStopsAtThe
     int width, height;
   };
   const Case cases[] = {
-      {"AB", 0, 0, 0, 0, 18, 18},           // pen 1, 9, 17
-      {"\x82\xA0" "A", 0, 0, 0, 0, 26, 18},  // a two-byte character advances 16
-      {"A\\nB", 0, 0, 0, 0, 10, 34},        // B one line (16) lower
-      {"A\\nB", 0, 0, 0, 4, 10, 38},        // with a line gap of 4
-      {"AB", 0, 0, 3, 0, 24, 18},           // a character gap of 3 per character
-      {"ABC", 20, 0, 0, 0, 18, 34},         // C would pass 20: next line
-      {"A\\nB", 0, 1, 0, 0, 10, 18},        // one line allowed: B is never reached
-      {"A\\qB", 0, 0, 0, 0, 26, 18},        // an unknown escape drops the backslash only
+      {"AB", 0, 0, 0, 0, 18, 18},  // pen 1, 9, 17
+      {"\x82\xA0"
+       "A",
+       0, 0, 0, 0, 26, 18},           // a two-byte character advances 16
+      {"A\\nB", 0, 0, 0, 0, 10, 34},  // B one line (16) lower
+      {"A\\nB", 0, 0, 0, 4, 10, 38},  // with a line gap of 4
+      {"AB", 0, 0, 3, 0, 24, 18},     // a character gap of 3 per character
+      {"ABC", 20, 0, 0, 0, 18, 34},   // C would pass 20: next line
+      {"A\\nB", 0, 1, 0, 0, 10, 18},  // one line allowed: B is never reached
+      {"A\\qB", 0, 0, 0, 0, 26, 18},  // an unknown escape drops the backslash only
       {"A\\c00FF00B\\eC", 0, 0, 0, 0, 26, 18},
-      {"A B", 0, 0, 0, 0, 26, 18},          // a space advances like a character
-      {"A\\c12", 0, 0, 0, 0, 10, 18},       // a text ending inside an escape ends there
+      {"A B", 0, 0, 0, 0, 26, 18},     // a space advances like a character
+      {"A\\c12", 0, 0, 0, 0, 10, 18},  // a text ending inside an escape ends there
       {"A\\", 0, 0, 0, 0, 10, 18},
   };
   for (const Case& c : cases) {
@@ -156,7 +158,7 @@ TEST_F(GlyphTextTest, BuffersTooSmallForTheirRowsOrOfAnotherDepthAreRefused) {
   std::vector<std::uint32_t> pixels(8 * 8);
   EXPECT_FALSE(font.Render("A", pixels.data(), 8, 8, 24, 32, pixels.size() * 4));
   EXPECT_FALSE(font.Render("A", pixels.data(), 8, 8, 32, 16, pixels.size() * 4));  // pitch below the width
-  EXPECT_FALSE(font.Render("A", pixels.data(), 8, 9, 32, 32, pixels.size() * 4));   // one row too many
+  EXPECT_FALSE(font.Render("A", pixels.data(), 8, 9, 32, 32, pixels.size() * 4));  // one row too many
   EXPECT_FALSE(font.Render("A", nullptr, 8, 8, 32, 32, 0));
 }
 

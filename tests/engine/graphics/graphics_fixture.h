@@ -58,9 +58,8 @@ class GraphicsTest : public ::testing::Test {
     g_DXDraw.SetStateRestorer(&Apply2DStates);
     Apply2DStates();
     g_DXDraw.SetOverlayColor(0);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("talvenik_gfx_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("talvenik_gfx_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
 

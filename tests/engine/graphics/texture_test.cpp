@@ -88,7 +88,11 @@ TEST_F(GraphicsTest, FailedLoadsYieldTheNullHandle) {
   for (const char* path : {"", "a", "ab", ".b", "x.bm"}) EXPECT_TRUE(g_TextureManager.Load(path).IsNull()) << path;
   // Not a bitmap.
   const std::string junk = (dir_ / "junk.bmp").string();
-  { std::FILE* f = std::fopen(junk.c_str(), "wb"); std::fputs("PK not a bitmap", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("PK not a bitmap", f);
+    std::fclose(f);
+  }
   EXPECT_TRUE(g_TextureManager.Load(junk.c_str()).IsNull());
   // A failed load leaves no live slot behind: the next load works normally.
   Handle h = Load(WriteSolid("ok.bmp", 4, 4, 0xFFFFFFFFu));

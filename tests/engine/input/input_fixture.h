@@ -20,7 +20,7 @@
 // and records which of the watched keys were down, frame by frame.
 struct PollLog {
   std::vector<int> watchedKeys;
-  std::map<std::uint64_t, std::vector<int>> keysDown;  // frame (from 1) -> watched keys down
+  std::map<std::uint64_t, std::vector<int>> keysDown;     // frame (from 1) -> watched keys down
   std::map<std::uint64_t, std::vector<int>> buttonsDown;  // frame -> buttons of controller 0
 };
 

@@ -17,19 +17,20 @@ using Kind = InputScriptEvent::Kind;
 TEST(InputScript, AGoodScriptListsItsEventsInFrameOrder) {
   CInputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("# walk right, jump once, fire from the pad\r\n"
-                           "joysticks 2\n"
-                           "\n"
-                           "10 down Right      # held\n"
-                           "10 press z\n"
-                           "11 down 45\n"
-                           "  40\tup RIGHT\n"
-                           "50 joy 1 press 3\n"
-                           "50 joy 0 axis x -1000\n"
-                           "51 joy 1 down 31\n"
-                           "60 press Digit1\n"
-                           "60 down Esc",
-                           &error))
+  ASSERT_TRUE(
+      script.Parse("# walk right, jump once, fire from the pad\r\n"
+                   "joysticks 2\n"
+                   "\n"
+                   "10 down Right      # held\n"
+                   "10 press z\n"
+                   "11 down 45\n"
+                   "  40\tup RIGHT\n"
+                   "50 joy 1 press 3\n"
+                   "50 joy 0 axis x -1000\n"
+                   "51 joy 1 down 31\n"
+                   "60 press Digit1\n"
+                   "60 down Esc",
+                   &error))
       << error;
   EXPECT_EQ(script.Joysticks(), 2);
   struct Expected {
@@ -40,10 +41,10 @@ TEST(InputScript, AGoodScriptListsItsEventsInFrameOrder) {
     int value;
   };
   const std::vector<Expected> expected = {
-      {10, Kind::KeyDown, 0, 205, 0},  {10, Kind::KeyDown, 0, 44, 0},     {11, Kind::KeyUp, 0, 44, 0},
-      {11, Kind::KeyDown, 0, 45, 0},   {40, Kind::KeyUp, 0, 205, 0},      {50, Kind::ButtonDown, 1, 3, 0},
-      {50, Kind::Axis, 0, 0, -1000},   {51, Kind::ButtonUp, 1, 3, 0},     {51, Kind::ButtonDown, 1, 31, 0},
-      {60, Kind::KeyDown, 0, 2, 0},    {60, Kind::KeyDown, 0, 1, 0},      {61, Kind::KeyUp, 0, 2, 0},
+      {10, Kind::KeyDown, 0, 205, 0}, {10, Kind::KeyDown, 0, 44, 0}, {11, Kind::KeyUp, 0, 44, 0},
+      {11, Kind::KeyDown, 0, 45, 0},  {40, Kind::KeyUp, 0, 205, 0},  {50, Kind::ButtonDown, 1, 3, 0},
+      {50, Kind::Axis, 0, 0, -1000},  {51, Kind::ButtonUp, 1, 3, 0}, {51, Kind::ButtonDown, 1, 31, 0},
+      {60, Kind::KeyDown, 0, 2, 0},   {60, Kind::KeyDown, 0, 1, 0},  {61, Kind::KeyUp, 0, 2, 0},
   };
   ASSERT_EQ(script.Events().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -113,13 +114,14 @@ TEST(InputScript, EventsReachTheScreensInTheirFrame) {
   options.joysticks = 1;
   ASSERT_TRUE(h.Start(options));
   std::string error;
-  ASSERT_TRUE(g_InputScript.Parse("joysticks 1\n"
-                                  "3 down Right\n"
-                                  "4 press Z\n"
-                                  "5 joy 0 down 7\n"
-                                  "6 up Right\n"
-                                  "6 joy 0 up 7\n",
-                                  &error))
+  ASSERT_TRUE(
+      g_InputScript.Parse("joysticks 1\n"
+                          "3 down Right\n"
+                          "4 press Z\n"
+                          "5 joy 0 down 7\n"
+                          "6 up Right\n"
+                          "6 joy 0 up 7\n",
+                          &error))
       << error;
   h.Step(7);
   g_InputScript.Clear();

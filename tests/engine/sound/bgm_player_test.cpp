@@ -102,15 +102,15 @@ TEST(BgmPlayerFill, FillsWhenTheWriteCursorHasEnteredTheChunkWrittenLast) {
     A action;
   };
   const Case cases[] = {
-      {0, 0, 0, A::Fill},                  // a new track's first chunk
-      {0, C, 1028, A::Fill},               // the first chunk playing: write the second
+      {0, 0, 0, A::Fill},     // a new track's first chunk
+      {0, C, 1028, A::Fill},  // the first chunk playing: write the second
       {C, 2 * C, 1028, A::Wait},
       {C, 2 * C, C - 1, A::Wait},
-      {C, 2 * C, C, A::Fill},              // entered the chunk written last
+      {C, 2 * C, C, A::Fill},  // entered the chunk written last
       {C, 2 * C, 2 * C - 1, A::Fill},
-      {C, 2 * C, 2 * C, A::Overtaken},     // past everything written
+      {C, 2 * C, 2 * C, A::Overtaken},  // past everything written
       {C, 2 * C, R / 2, A::Overtaken},
-      {31 * C, 0, 30 * C + 5, A::Wait},    // round the end of the ring
+      {31 * C, 0, 30 * C + 5, A::Wait},  // round the end of the ring
       {31 * C, 0, R - 1, A::Fill},
       {0, C, R - 4, A::Wait},
       {0, C, 0, A::Fill},
@@ -169,7 +169,7 @@ TEST_F(BgmPlayerTest, VolumeIsTheProductOfTheTwoFactorsInHundredthsOfADecibel) {
   struct Case {
     std::int32_t volume, master, buffer;
   };
-  const Case cases[] = {{5000, 10000, -5000}, {0, 10000, -10000}, {12000, 10000, 0},
+  const Case cases[] = {{5000, 10000, -5000}, {0, 10000, -10000},  {12000, 10000, 0},
                         {-5, 10000, -10000},  {5000, 5000, -7500}, {10000, 0, -10000}};
   for (const Case& c : cases) {
     player.SetMasterVolume(c.master);

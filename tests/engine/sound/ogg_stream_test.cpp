@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/files/file_system.h"
 #include "engine/sound/ogg_stream.h"
@@ -44,8 +44,8 @@ std::vector<std::int16_t> ReadChunks(COggStream& stream, int chunks, std::uint32
   return out;
 }
 
-bool FrameEquals(const std::vector<std::int16_t>& a, std::size_t fa, const std::vector<std::int16_t>& b,
-                 std::size_t fb, int channels) {
+bool FrameEquals(const std::vector<std::int16_t>& a, std::size_t fa, const std::vector<std::int16_t>& b, std::size_t fb,
+                 int channels) {
   if ((fa + 1) * channels > a.size() || (fb + 1) * channels > b.size()) return false;
   for (int c = 0; c < channels; ++c) {
     if (std::abs(a[fa * channels + c] - b[fb * channels + c]) > 1) return false;

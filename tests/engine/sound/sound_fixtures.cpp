@@ -116,8 +116,9 @@ std::size_t MemRead(void* dst, std::size_t size, std::size_t count, void* src) {
 }
 int MemSeek(void* src, ogg_int64_t offset, int whence) {
   auto* m = static_cast<MemorySource*>(src);
-  std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<std::int64_t>(m->position)
-                                                                  : static_cast<std::int64_t>(m->bytes.size());
+  std::int64_t base = whence == SEEK_SET   ? 0
+                      : whence == SEEK_CUR ? static_cast<std::int64_t>(m->position)
+                                           : static_cast<std::int64_t>(m->bytes.size());
   const std::int64_t target = base + offset;
   if (target < 0 || target > static_cast<std::int64_t>(m->bytes.size())) return -1;
   m->position = static_cast<std::size_t>(target);

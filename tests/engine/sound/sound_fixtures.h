@@ -36,7 +36,7 @@ struct WavSpec {
   std::uint16_t channels = 1;
   std::uint32_t rate = 22050;
   std::uint16_t bits = 16;
-  std::uint32_t fmtLength = 16;  // bytes of the format chunk (16, 18, 40, ...)
+  std::uint32_t fmtLength = 16;               // bytes of the format chunk (16, 18, 40, ...)
   std::uint16_t blockAlignOverride = 0xFFFF;  // 0xFFFF: channels × bits / 8
 };
 // "RIFF", size, "WAVE", "fmt " with `fmtLength` bytes, "data", N, samples.
@@ -53,8 +53,7 @@ std::vector<std::uint8_t> EncodeOgg(std::span<const std::int16_t> pcm, int chann
                                     const std::vector<std::string>& comments = {});
 
 // Decodes a whole Ogg Vorbis file from memory (interleaved 16-bit samples).
-std::vector<std::int16_t> DecodeOgg(std::span<const std::uint8_t> file, int* channels = nullptr,
-                                    int* rate = nullptr);
+std::vector<std::int16_t> DecodeOgg(std::span<const std::uint8_t> file, int* channels = nullptr, int* rate = nullptr);
 
 // 128 bytes of region data laid out unlike the generator's side file
 // (mkdata::EncodeLoopSideFile, for a well-formed one): "cue " at 12 with `cue`

@@ -123,8 +123,8 @@ TEST(WaveData, ReadsWhatSoxWrites) {
       {"mono24.wav", "-r 22050 -c 1 -b 24", 1, 24, 22050, false},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(RunCommand(std::string("sox -n ") + c.options + " " + (env.Dir() / c.name) +
-                           " synth 0.2 sine 440 2>/dev/null"))
+    ASSERT_TRUE(
+        RunCommand(std::string("sox -n ") + c.options + " " + (env.Dir() / c.name) + " synth 0.2 sine 440 2>/dev/null"))
         << c.name;
   }
   for (const Case& c : cases) {

@@ -30,8 +30,12 @@ TEST(MathTables, SignsAndTurnsFoldOntoTheTable) {
 }
 
 TEST(MathTables, OutOfDomainAnglesStayInsideTheTable) {
-  const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 3.0e8f};
+  const float cases[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         1e30f,
+                         -1e30f,
+                         3.0e8f};
   for (float angle : cases) {
     const float s = SinDeg(angle);
     const float c = CosDeg(angle);

@@ -71,8 +71,8 @@ TEST(CastleMapScene, LaterVisitsStartTheirStageAndRevealTheirRoute) {
   struct Case {
     int cleared, next, leg, sounds;
   };
-  for (const Case c : {Case{8, 9, 1, 3}, Case{9, 12, 2, 4}, Case{12, 13, 3, 6}, Case{13, 10, 4, 3},
-                       Case{10, 11, 5, 1}}) {
+  for (const Case c :
+       {Case{8, 9, 1, 3}, Case{9, 12, 2, 4}, Case{12, 13, 3, 6}, Case{13, 10, 4, 3}, Case{10, 11, 5, 1}}) {
     ProgressFixture f;
     ASSERT_TRUE(f.started);
     g_World.player->hp[0] = 3;

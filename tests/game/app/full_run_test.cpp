@@ -94,7 +94,7 @@ TEST(FullRun, FromTheTitleThroughStageSelectIntoPlayAndBackByEsc) {
   // Frame 60: the title's menu over its backdrop (hills at the bottom).
   const auto title = ReadDump(dir + "/frame60.bmp");
   ASSERT_FALSE(title.empty());
-  EXPECT_GT(CountColour(title, 0xFAC83C), 1000);  // the gold title
+  EXPECT_GT(CountColour(title, 0xFAC83C), 1000);   // the gold title
   EXPECT_GT(CountColour(title, 0x1E4628), 10000);  // the hills
   // Frame 160: stage select choosing, the grid in place.
   const auto select = ReadDump(dir + "/frame160.bmp");
@@ -108,7 +108,7 @@ TEST(FullRun, FromTheTitleThroughStageSelectIntoPlayAndBackByEsc) {
   const auto stage = ReadDump(dir + "/frame880.bmp");
   ASSERT_FALSE(stage.empty());
   EXPECT_GT(CountColour(stage, 0x50AA46), 1000);  // grass
-  EXPECT_GT(CountColour(stage, 0x326EDC), 50);     // the first character's body
+  EXPECT_GT(CountColour(stage, 0x326EDC), 50);    // the first character's body
   // Frame 990: the title again, at the start of its opening.
   const auto again = ReadDump(dir + "/frame990.bmp");
   ASSERT_FALSE(again.empty());

@@ -165,8 +165,8 @@ TEST(ItemGetScene, TheSecondCharactersFourthWeaponLeadsToASecondPassForTheFirstC
   // between updates 514 and 617 and stays from 617.
   const struct {
     int frame, face, form;
-  } flashes[] = {{411, 1, 14}, {514, 1, 14}, {515, 1, 14}, {520, 2, 19}, {525, 1, 14},
-                 {616, 1, 14}, {617, 2, 19}, {700, 2, 19}};
+  } flashes[] = {{411, 1, 14}, {514, 1, 14}, {515, 1, 14}, {520, 2, 19},
+                 {525, 1, 14}, {616, 1, 14}, {617, 2, 19}, {700, 2, 19}};
   for (const auto& fl : flashes) {
     ASSERT_TRUE(f.StepUntil([&] { return s->frameCounter == fl.frame; }, 800));
     EXPECT_EQ(s->faceShown, fl.face) << fl.frame;

@@ -23,7 +23,9 @@ Grid GridOf(std::initializer_list<std::pair<int, int>> cells) {
 
 bool SameProgress(const Progress& a, const Progress& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-int Marks(const Grid& g) { return static_cast<int>(std::count_if(g.begin(), g.end(), [](auto m) { return m != 0; })); }
+int Marks(const Grid& g) {
+  return static_cast<int>(std::count_if(g.begin(), g.end(), [](auto m) { return m != 0; }));
+}
 
 TEST(PasswordGrid, StageAndCountPositionsFillRowsOneToFourForEveryStockCount) {
   for (int n = 0; n <= 4; ++n) {
@@ -198,7 +200,8 @@ TEST(PasswordGrid, GridsWithoutValidProgressAreRefusedAndChangeNothing) {
       {"hand-entered with ten marks", handTen},
       {"hand-entered with a stage unmarked", handMissingStage},
       {"empty grid", Grid{}},
-      {"24 marks", [] {
+      {"24 marks",
+       [] {
          Grid g;
          g.fill(1);
          g[12] = 0;

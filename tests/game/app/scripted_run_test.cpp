@@ -40,7 +40,8 @@ TEST(ScriptedRun, MalformedSettingsAreRefusedWithAMessage) {
 }
 
 TEST(ScriptedRun, NoDisplayIsAClearStartupError) {
-  const auto result = harness::RunProcess(kGame, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
+  const auto result =
+      harness::RunProcess(kGame, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.output.find("TALVENIK_HEADLESS"), std::string::npos) << result.output;
 }

@@ -80,8 +80,7 @@ class BulletFixture : public ::testing::Test {
     options.app = new BulletOnlyApp(passes_);
     options.logPath = log_;
     ASSERT_TRUE(h_.Start(options));
-    while (passes_.updates == 0 && h_.Step()) {
-    }
+    while (passes_.updates == 0 && h_.Step()) {}
     ViewScreen(0);
     PlacePlayer(250.0f, kStandY);
     Bullets().Clear();
@@ -95,8 +94,7 @@ class BulletFixture : public ::testing::Test {
   // Runs frames until the scene has updated `n` more times.
   void Frames(int n = 1) {
     const int target = passes_.updates + n;
-    while (passes_.updates < target && h_.Step()) {
-    }
+    while (passes_.updates < target && h_.Step()) {}
   }
 
   // The view on screen (sx, 1).

@@ -135,9 +135,9 @@ TEST_F(EnemyBulletKinds, AStopAndAimShotBrakesWaitsAndSetsOffAtThePlayer) {
   Frames();  // timer 50
   // Aimed from 16 pixels above itself at the player's middle, pi as 3.1415.
   const float middle = kStandY - static_cast<float>(Player().height / 2);
-  const float heading = static_cast<float>(std::atan2(static_cast<double>(middle - (y - 16.0f)),
-                                                      static_cast<double>(300.0f - x))) *
-                        180.0f / 3.1415f;
+  const float heading =
+      static_cast<float>(std::atan2(static_cast<double>(middle - (y - 16.0f)), static_cast<double>(300.0f - x))) *
+      180.0f / 3.1415f;
   EXPECT_EQ(b->vx, CosDeg(heading) * 5.0f);
   EXPECT_EQ(b->vy, SinDeg(heading) * 5.0f);
   EXPECT_NEAR(b->angle, heading, 0.1f);
@@ -447,7 +447,7 @@ TEST_F(EnemyBulletKinds, BouncersTurnBackFromWalls) {
   EXPECT_EQ(once->word1, 1);
   Frames(80);
   EXPECT_EQ(CountBullets(25), 5);  // a slow shot every 20 frames
-  Frames(20);  // into the left wall, and on
+  Frames(20);                      // into the left wall, and on
   EXPECT_TRUE(Alive(once));
   EXPECT_LT(once->x, 20.0f);
   EXPECT_EQ(once->vx, -3.0f);
@@ -489,11 +489,9 @@ TEST_F(EnemyBulletKinds, ShotsThatBurstOffScreenOrOnTiles) {
     int childKind, children, se;
   };
   const Case cases[] = {
-      {35, 250.0f, 500.0f, -90.0f, 33, 1, 35},  // out of the top of the view
-      {39, 250.0f, 500.0f, -90.0f, 1, 2, -1},
-      {38, 250.0f, 900.0f, 90.0f, 37, 1, -1},  // onto the floor
-      {29, 250.0f, 500.0f, -90.0f, 30, 1, -1},
-      {42, 250.0f, 900.0f, 0.0f, 43, 1, 24},  // into the pillar: two crawlers
+      {35, 250.0f, 500.0f, -90.0f, 33, 1, 35},                                          // out of the top of the view
+      {39, 250.0f, 500.0f, -90.0f, 1, 2, -1},  {38, 250.0f, 900.0f, 90.0f, 37, 1, -1},  // onto the floor
+      {29, 250.0f, 500.0f, -90.0f, 30, 1, -1}, {42, 250.0f, 900.0f, 0.0f, 43, 1, 24},   // into the pillar: two crawlers
       {11, 250.0f, 900.0f, 90.0f, 12, 2, -1},
   };
   for (const Case& c : cases) {
@@ -617,7 +615,7 @@ TEST_F(EnemyBulletKinds, ATrailingShotWaitsTwiceItsFirersTimerThenSpeedsTowardTh
   Frames(20);
   EXPECT_EQ(b->vy, 2.0f);
   EXPECT_EQ(CountBullets(52), 20);  // a trail piece every frame
-  Frames();  // word2 21 > 20
+  Frames();                         // word2 21 > 20
   EXPECT_EQ(b->direction, -1);
   EXPECT_EQ(b->vx, -0.5f);
   EXPECT_EQ(b->vy, 0.0f);

@@ -28,7 +28,7 @@ TEST_F(EnemyBulletSoak, EveryKindRunsItsCourseWithFirersComingAndGoing) {
   int frame = 0;
   passes_.beforeBullets = [&] {
     ++frame;
-    Effects().Clear();  // nothing runs them here
+    Effects().Clear();                      // nothing runs them here
     passes_.drawBullets = frame % 10 == 0;  // drawing them all is slow
     // The player walks to and fro under the bullets.
     PlacePlayer(250.0f + 150.0f * SinDeg(static_cast<float>(frame)), kStandY);

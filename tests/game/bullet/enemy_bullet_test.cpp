@@ -64,8 +64,8 @@ TEST_F(EnemyBulletTest, BulletsAreCulledBeyond512AcrossAnd480UpOrDownFromThePlay
     bool kept;
   };
   const Case cases[] = {
-      {512.0f, 0.0f, true},  {512.5f, 0.0f, false}, {-512.0f, 0.0f, true}, {-512.5f, 0.0f, false},
-      {0.0f, 480.0f, true},  {0.0f, 480.5f, false}, {0.0f, -480.0f, true}, {0.0f, -480.5f, false},
+      {512.0f, 0.0f, true}, {512.5f, 0.0f, false}, {-512.0f, 0.0f, true}, {-512.5f, 0.0f, false},
+      {0.0f, 480.0f, true}, {0.0f, 480.5f, false}, {0.0f, -480.0f, true}, {0.0f, -480.5f, false},
   };
   for (const Case& c : cases) {
     Bullets().Clear();
@@ -173,7 +173,7 @@ TEST_F(EnemyBulletTest, AFirerKnowsItsLivingBulletsAndTheyOutliveIt) {
 // Patterns 60-62 of the demo bullet bank are flat squares (200, 100, 40)
 // whose frame says additive 1, 0 and 2.
 TEST_F(EnemyBulletTest, OnlyAnAdditiveFrameAddsAndTheBlendIsSetBackAfterIt) {
-  Frames(30);  // past the start-up fade
+  Frames(30);              // past the start-up fade
   const float y = 700.0f;  // drawn with its bottom at 220 on screen
   Fire(kNoRoutine, 100.0f, y, 0.0f, 0.0f, 60);
   Fire(kNoRoutine, 200.0f, y, 0.0f, 0.0f, 61);

@@ -39,32 +39,31 @@ TEST_P(EffectLifetime, LivesItsUpdatesAndIsReleasedOnce) {
   EXPECT_EQ(UpdatesLived(*effect), c.updates);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EffectLifetime,
-    ::testing::Values(LifetimeCase{7, 3, 2, 5, 9},     // later durations do not count
-                      LifetimeCase{7, 3, 2, 0, 9},     //
-                      LifetimeCase{7, 1, 0, 0, 1},     //
-                      LifetimeCase{0, 2, 3, 0, 8},     //
-                      LifetimeCase{4, 4, 1, 1, 8},     //
-                      LifetimeCase{14, 2, 2, 2, 6},    // kind 14 runs kind 0
-                      LifetimeCase{99, 1, 2, 2, 3},    // so does a kind past the table
-                      LifetimeCase{-5, 1, 2, 2, 3},    // and a negative one
-                      LifetimeCase{8, 1, 100, 0, 101},  // a finished fade stays at alpha 0
-                      LifetimeCase{20, 1, 100, 0, 20},  // ends when its fade is through
-                      LifetimeCase{20, 2, 3, 3, 8},     //
-                      LifetimeCase{22, 1, 100, 0, 26},  // fade alone
-                      LifetimeCase{22, 2, 2, 2, 6},     // frames alone
-                      LifetimeCase{22, 2, 12, 0, 26},   // both in the same update
-                      LifetimeCase{23, 1, 100, 0, 17},  // fade-in complete
-                      LifetimeCase{23, 1, 16, 0, 17},   // both in the same update
-                      LifetimeCase{3, 20, 0, 0, 10},    // gone when it shows frame 10
-                      LifetimeCase{3, 5, 1, 1, 10},     //
-                      LifetimeCase{12, 1, 15, 0, 16},   // the aura steps its own tick
-                      LifetimeCase{21, 2, 3, 3, 8},     //
-                      LifetimeCase{13, 1, 59, 0, 60},   // tick limit and last frame together
-                      LifetimeCase{13, 1, 100, 0, 60},  // the tick limit
-                      LifetimeCase{13, 2, 4, 4, 10},    // short frames: as long as its animation
-                      LifetimeCase{25, 2, 1, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Kinds, EffectLifetime,
+                         ::testing::Values(LifetimeCase{7, 3, 2, 5, 9},      // later durations do not count
+                                           LifetimeCase{7, 3, 2, 0, 9},      //
+                                           LifetimeCase{7, 1, 0, 0, 1},      //
+                                           LifetimeCase{0, 2, 3, 0, 8},      //
+                                           LifetimeCase{4, 4, 1, 1, 8},      //
+                                           LifetimeCase{14, 2, 2, 2, 6},     // kind 14 runs kind 0
+                                           LifetimeCase{99, 1, 2, 2, 3},     // so does a kind past the table
+                                           LifetimeCase{-5, 1, 2, 2, 3},     // and a negative one
+                                           LifetimeCase{8, 1, 100, 0, 101},  // a finished fade stays at alpha 0
+                                           LifetimeCase{20, 1, 100, 0, 20},  // ends when its fade is through
+                                           LifetimeCase{20, 2, 3, 3, 8},     //
+                                           LifetimeCase{22, 1, 100, 0, 26},  // fade alone
+                                           LifetimeCase{22, 2, 2, 2, 6},     // frames alone
+                                           LifetimeCase{22, 2, 12, 0, 26},   // both in the same update
+                                           LifetimeCase{23, 1, 100, 0, 17},  // fade-in complete
+                                           LifetimeCase{23, 1, 16, 0, 17},   // both in the same update
+                                           LifetimeCase{3, 20, 0, 0, 10},    // gone when it shows frame 10
+                                           LifetimeCase{3, 5, 1, 1, 10},     //
+                                           LifetimeCase{12, 1, 15, 0, 16},   // the aura steps its own tick
+                                           LifetimeCase{21, 2, 3, 3, 8},     //
+                                           LifetimeCase{13, 1, 59, 0, 60},   // tick limit and last frame together
+                                           LifetimeCase{13, 1, 100, 0, 60},  // the tick limit
+                                           LifetimeCase{13, 2, 4, 4, 10},    // short frames: as long as its animation
+                                           LifetimeCase{25, 2, 1, 1, 4}));
 
 TEST_F(EffectFixture, AnEffectWithoutFramesEndsAtItsFirstUpdate) {
   Pattern p = MakePattern(7, {});

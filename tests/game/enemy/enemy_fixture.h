@@ -13,9 +13,9 @@
 
 namespace enemy_test {
 
-inline constexpr int kStillBank = 3;    // bank of the still type 344
+inline constexpr int kStillBank = 3;  // bank of the still type 344
 inline constexpr int kStillIndex = 44;
-inline constexpr int kBossBank = 1;     // types 113-118: hp 28
+inline constexpr int kBossBank = 1;  // types 113-118: hp 28
 inline constexpr int kBossIndex = 13;
 
 class EnemyFixture : public play_test::PlayFixture {

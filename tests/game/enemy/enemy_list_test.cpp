@@ -33,8 +33,8 @@ TEST_F(EnemyFixture, BirthTakesThePatternsStatsAndStartsTheBehaviourPoolAtZero) 
                          e->work2, e->work3, e->work4, e->work5, e->counter, e->counter2, e->phase}) {
     EXPECT_EQ(v, 0);
   }
-  for (float v : {e->vx, e->vy, e->homeX, e->homeY, e->home2X, e->home2Y, e->savedAngle, e->childParam,
-                  e->childParam2, e->angle, e->pivotX, e->pivotY}) {
+  for (float v : {e->vx, e->vy, e->homeX, e->homeY, e->home2X, e->home2Y, e->savedAngle, e->childParam, e->childParam2,
+                  e->angle, e->pivotX, e->pivotY}) {
     EXPECT_EQ(v, 0.0f);
   }
 }
@@ -129,10 +129,10 @@ TEST_F(EnemyCull, AnEnemyMoreThan256PixelsOutsideTheViewIsRemovedBeforeItRuns) {
   };
   const float l = ViewX(), t = ViewY();
   const Case cases[] = {
-      {l - 256.0f - 12.0f, t + 200.0f, true},   {l - 256.0f - 13.0f, t + 200.0f, false},
-      {l + 768.0f + 12.0f, t + 200.0f, true},   {l + 768.0f + 13.0f, t + 200.0f, false},
-      {l + 200.0f, t - 256.0f + 26.0f, true},   {l + 200.0f, t - 256.0f + 25.0f, false},
-      {l + 200.0f, t + 736.0f, true},           {l + 200.0f, t + 737.0f, false},
+      {l - 256.0f - 12.0f, t + 200.0f, true}, {l - 256.0f - 13.0f, t + 200.0f, false},
+      {l + 768.0f + 12.0f, t + 200.0f, true}, {l + 768.0f + 13.0f, t + 200.0f, false},
+      {l + 200.0f, t - 256.0f + 26.0f, true}, {l + 200.0f, t - 256.0f + 25.0f, false},
+      {l + 200.0f, t + 736.0f, true},         {l + 200.0f, t + 737.0f, false},
   };
   std::vector<CEnemy*> enemies;
   for (const Case& c : cases) enemies.push_back(Spawn(kStillBank, kStillIndex, c.x, c.y));

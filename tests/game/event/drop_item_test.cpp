@@ -84,8 +84,8 @@ TEST_F(DropItems, ACollectedItemIsGoneAtItsNextUpdate) {
 }
 
 TEST_F(DropItems, ItemsUseTheirPlayerBankPatternsAndTheClearItemShowsTheStage) {
-  const int expected[][2] = {{0, 50}, {1, 51}, {2, 52}, {3, 53}, {4, 54}, {6, 56}, {9, 59},
-                             {10, 60}, {11, 61}, {12, 60}, {13, 60}};
+  const int expected[][2] = {{0, 50}, {1, 51},  {2, 52},  {3, 53},  {4, 54}, {6, 56},
+                             {9, 59}, {10, 60}, {11, 61}, {12, 60}, {13, 60}};
   for (const auto& [kind, pattern] : expected) {
     CDropItem* item = Drop(kind, FloorX(), 900.0f, -1);
     ASSERT_NE(item, nullptr) << kind;

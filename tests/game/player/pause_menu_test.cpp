@@ -34,8 +34,8 @@ class PauseMenu : public PlayFixture {
 };
 
 TEST_F(PauseMenu, ChoosesTheOtherCharactersWeaponAndResumesPlay) {
-  Player().weaponOwner[0] = 0;  // weapon 1: character 0
-  Player().weaponOwner[2] = 1;  // weapon 3: character 1
+  Player().weaponOwner[0] = 0;       // weapon 1: character 0
+  Player().weaponOwner[2] = 1;       // weapon 3: character 1
   const int closes = Lines("se 9");  // the drop-in's landing plays it too
   Press(play_test::kKeyA);
   ASSERT_EQ(g_World.stageState, StageState::Menu);

@@ -166,11 +166,11 @@ TEST_F(PlayerContact, EachItemKindHasItsEffect) {
     std::int32_t state;
   };
   const Case cases[] = {
-      {0, 0, 10, 0, StageState::Play},          {1, 0, 2, 0, StageState::Play},
-      {2, 1, 0, 10, StageState::Play},          {3, 1, 0, 2, StageState::Play},
-      {2, 0, 0, 0, StageState::Play},           {3, 0, 0, 0, StageState::Play},
-      {10, 0, 0, 0, StageState::Cleared},       {11, 0, 0, 0, StageState::Cleared},
-      {12, 0, 0, 0, StageState::ClearedShort},  {13, 0, 0, 0, StageState::ClearedNoWarp},
+      {0, 0, 10, 0, StageState::Play},         {1, 0, 2, 0, StageState::Play},
+      {2, 1, 0, 10, StageState::Play},         {3, 1, 0, 2, StageState::Play},
+      {2, 0, 0, 0, StageState::Play},          {3, 0, 0, 0, StageState::Play},
+      {10, 0, 0, 0, StageState::Cleared},      {11, 0, 0, 0, StageState::Cleared},
+      {12, 0, 0, 0, StageState::ClearedShort}, {13, 0, 0, 0, StageState::ClearedNoWarp},
       {4, 0, 0, 0, StageState::Play},
   };
   for (const Case& c : cases) {

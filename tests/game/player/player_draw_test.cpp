@@ -70,7 +70,9 @@ TEST(PlayerDraw, TheDeathBurstSpreadsTwelveCopies) {
   f.Frames();
   // The feet on screen (the view follows the player).
   const int cx = static_cast<int>(p.x - f.Map().scrollX), cy = static_cast<int>(p.y - f.Map().scrollY);
-  auto copyAt = [&](int dx, int dy) { return CountIn(f.h, cx + dx - 16, cy + dy - 31, cx + dx + 16, cy + dy + 1, kBody); };
+  auto copyAt = [&](int dx, int dy) {
+    return CountIn(f.h, cx + dx - 16, cy + dy - 31, cx + dx + 16, cy + dy + 1, kBody);
+  };
   EXPECT_EQ(copyAt(0, 0), 0);  // nothing at the centre
   for (auto [dx, dy] : {std::pair{80, 0}, {-80, 0}, {0, 80}, {0, -80}, {57, 57}, {-57, -57}, {40, 0}, {0, -40}})
     EXPECT_GT(copyAt(dx, dy), 100) << dx << "," << dy;

@@ -385,7 +385,7 @@ TEST(PlayerMove, FallingIntoAPitKillsAndRespawnRestartsWithOneLifeLess) {
   EXPECT_EQ(p.hp[0], 28);
   EXPECT_EQ(p.animation, PlayerAnim::Stand);
   EXPECT_FLOAT_EQ(p.x, (16 + 3) * 32 + 16.0f);  // restart point 1: screen (1, 1), column 3
-  EXPECT_FLOAT_EQ(p.y, 479.0f);                  // just above the screen, to drop in
+  EXPECT_FLOAT_EQ(p.y, 479.0f);                 // just above the screen, to drop in
 
   p.lives = 0;
   EXPECT_FALSE(p.Respawn());

@@ -88,8 +88,7 @@ class PlayerFixture {
   // Runs frames until the screen has updated `n` more times.
   void Frames(int n = 1) {
     const int target = log.updates + n;
-    while (log.updates < target && h.Step()) {
-    }
+    while (log.updates < target && h.Step()) {}
   }
 
   // Puts the player standing (or in the air) at a place inside screen

@@ -175,7 +175,7 @@ TEST_F(Fire, RapidFireFollowsThroughAfterAQuickRelease) {
   PressFire();  // fires: cooldown 4 and pose 8, both 1 less after the update
   Frames(3);    // released; pose 4 and cooldown 0 after the third frame
   const int before = Sounds(21);
-  Frames();     // a pose that is a multiple of 4 fires once more, for free
+  Frames();  // a pose that is a multiple of 4 fires once more, for free
   EXPECT_EQ(Sounds(21) - before, 1);
   EXPECT_EQ(Player().energy[4], CPlayer::kFullEnergy - 1);
 }

@@ -61,9 +61,7 @@ class ShotFixture : public play_test::PlayFixture {
   // Times sound effect n was played so far.
   int Sounds(int n) const { return log_.Count("se " + std::to_string(n)); }
 
-  static std::vector<CPlayerShot*> ShotsIn(CPlayerShotList& list) {
-    return {list.objects.begin(), list.objects.end()};
-  }
+  static std::vector<CPlayerShot*> ShotsIn(CPlayerShotList& list) { return {list.objects.begin(), list.objects.end()}; }
   std::vector<CPlayerShot*> Shots() { return ShotsIn(*Player().shots); }
   std::vector<int> Kinds(CPlayerShotList& list) {
     std::vector<int> kinds;

@@ -106,8 +106,7 @@ TEST_F(ShotHit, ASkippedOrPassedEnemyLeavesTheShotToTheOneBehind) {
   for (int variant = 0; variant < 2; ++variant) {
     SCOPED_TRACE(variant == 0 ? "invincible in front" : "flag 8 in front");
     g_World.ClearObjects();
-    CEnemy* front = AddEnemy(kFront, 200.0f, 927.0f, variant == 0 ? 100 : 0,
-                             variant == 0 ? 0u : kPatternShotPassesOn);
+    CEnemy* front = AddEnemy(kFront, 200.0f, 927.0f, variant == 0 ? 100 : 0, variant == 0 ? 0u : kPatternShotPassesOn);
     if (variant == 0) front->invincible = 1;
     CEnemy* behind = AddEnemy(kBehind, 204.0f, 927.0f, 100);
     CPlayerShot* shot = ShotOver();

@@ -87,9 +87,8 @@ TEST_F(ShotKinds, ABouncedShotFliesBackWithTheBounceVelocityAndGivesBackOffScree
     int pattern;
     int slot;  // -1: none
   };
-  const Bounced kinds[] = {{0, 0},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {7, 7},
-                           {8, 8},   {11, 11}, {12, 12}, {16, 16}, {18, 18}, {30, 17}, {40, 16},
-                           {41, 16}, {42, 16}, {43, 16}, {45, -1}};
+  const Bounced kinds[] = {{0, 0},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {7, 7},   {8, 8},   {11, 11},
+                           {12, 12}, {16, 16}, {18, 18}, {30, 17}, {40, 16}, {41, 16}, {42, 16}, {43, 16}, {45, -1}};
   for (const Bounced& k : kinds) {
     SCOPED_TRACE(k.pattern);
     g_World.ClearObjects();

@@ -29,8 +29,7 @@ class CameraTest : public PlayFixture {
     Player().vx = Player().vy = 0.0f;
     Map().currentScreenX = sx;
     Map().currentScreenY = sy;
-    while (Map().UpdateCamera(x, y - static_cast<float>(Player().height / 2), true) != 0) {
-    }
+    while (Map().UpdateCamera(x, y - static_cast<float>(Player().height / 2), true) != 0) {}
     Map().UpdateCamera(x, y - static_cast<float>(Player().height / 2), true);
     ASSERT_EQ(Map().scrollX, Map().viewX);
     ASSERT_EQ(Map().scrollY, Map().viewY);

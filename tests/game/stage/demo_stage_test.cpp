@@ -61,7 +61,8 @@ TEST(DemoStage, RestartPointsStandOnAFloorInTheOpen) {
     return sheets[s.sheet[1][t]].attribute[s.chip[1][t]];
   };
   for (int i = 0; i < 7; ++i) {
-    const StageScreen* screen = data.ScreenAt(static_cast<int>(data.restartScreenX[i]), static_cast<int>(data.restartScreenY[i]));
+    const StageScreen* screen =
+        data.ScreenAt(static_cast<int>(data.restartScreenX[i]), static_cast<int>(data.restartScreenY[i]));
     ASSERT_NE(screen, nullptr) << i;
     const int col = static_cast<int>(data.restartCol[i]);
     const int row = static_cast<int>(data.restartRow[i]);

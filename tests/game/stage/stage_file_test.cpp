@@ -108,18 +108,40 @@ TEST(StageFile, BadValuesAndCutFilesAreRefusedAndLeaveThePreviousStage) {
     void (*change)(mkdata::StageSpec&);
   };
   const Case cases[] = {
-      {"sheet 128", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).sheet[2][239] = 128; }},
-      {"sheet 255", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).sheet[0][0] = 255; }},
-      {"chip 64", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).chip[1][17] = 64; }},
-      {"enemy entry 64", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).enemyEntry[5] = 64; }},
-      {"enemy set 4 with an enemy", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).enemySet[5] = 4; }},
-      {"object 64 (warp point 19 and beyond)", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).object[0] = 64; }},
-      {"object 65535", [](mkdata::StageSpec& s) { s.screens.at({3, 5}).object[239] = 0xFFFF; }},
+      {"sheet 128",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).sheet[2][239] = 128;
+       }},
+      {"sheet 255",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).sheet[0][0] = 255;
+       }},
+      {"chip 64",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).chip[1][17] = 64;
+       }},
+      {"enemy entry 64",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).enemyEntry[5] = 64;
+       }},
+      {"enemy set 4 with an enemy",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).enemySet[5] = 4;
+       }},
+      {"object 64 (warp point 19 and beyond)",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).object[0] = 64;
+       }},
+      {"object 65535",
+       [](mkdata::StageSpec& s) {
+         s.screens.at({3, 5}).object[239] = 0xFFFF;
+       }},
       {"restart screen column 32", [](mkdata::StageSpec& s) { s.restart[6].screenX = 32; }},
       {"restart screen row 4294967295", [](mkdata::StageSpec& s) { s.restart[0].screenY = 0xFFFFFFFFu; }},
       {"restart tile column 16", [](mkdata::StageSpec& s) { s.restart[2].column = 16; }},
       {"restart tile row 15", [](mkdata::StageSpec& s) { s.restart[3].row = 15; }},
-      {"version 1 point 0 outside", [](mkdata::StageSpec& s) {
+      {"version 1 point 0 outside",
+       [](mkdata::StageSpec& s) {
          s.version = 1;
          s.restart[0].screenX = 40;
        }},

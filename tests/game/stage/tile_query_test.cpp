@@ -51,15 +51,15 @@ constexpr int Row(int sy, int r) { return sy * 15 + r; }
 
 TEST_F(TileQueryTest, KindFollowsTheAreaRulesAcrossScreenBorders) {
   StageScreen& current = AddScreen(5, 5, 0);
-  AddScreen(4, 5, 0);   // same area, left
-  AddScreen(6, 5, 1);   // another area, right
-  AddScreen(5, 4, 1);   // another area, above
-  AddScreen(5, 6, 2);   // another area, below
-  AddScreen(5, 7, 2);   // another area, two below
-  AddScreen(6, 4, 1);   // another area, diagonal
-  AddScreen(7, 5, 1);   // another area, two to the right
-  AddScreen(3, 6, 0);   // same area far away: read as it is
-  AddScreen(8, 5, 0);   // (8, 4) has none: rule 3.3 reads this one
+  AddScreen(4, 5, 0);  // same area, left
+  AddScreen(6, 5, 1);  // another area, right
+  AddScreen(5, 4, 1);  // another area, above
+  AddScreen(5, 6, 2);  // another area, below
+  AddScreen(5, 7, 2);  // another area, two below
+  AddScreen(6, 4, 1);  // another area, diagonal
+  AddScreen(7, 5, 1);  // another area, two to the right
+  AddScreen(3, 6, 0);  // same area far away: read as it is
+  AddScreen(8, 5, 0);  // (8, 4) has none: rule 3.3 reads this one
   (void)current;
   // The current screen: a wall down its right column in rows 0-7, its top
   // row solid in column 3, its bottom row solid in column 4, and its left
@@ -236,7 +236,7 @@ TEST_F(ActorTileTest, CeilingCornersNudgeAndHeadBumpsSnap) {
   EXPECT_EQ(left.vy, -4.0f);
   // Right corner only under the right 4 pixels: pushed left.
   CActor right = Actor(58.0f, 120.0f, 1.0f, -4.0f, 16, 24);  // a = 59, right edge 67
-  EXPECT_FALSE(right.HitCeiling());  // only the outer right column is in the wall
+  EXPECT_FALSE(right.HitCeiling());                          // only the outer right column is in the wall
   EXPECT_FALSE(right.HitCeilingPush());
   EXPECT_EQ(right.x, 58.0f - (3.0f + 1.0f));
   EXPECT_EQ(right.vx, 0.0f);
@@ -262,8 +262,8 @@ TEST_F(ActorTileTest, LadderProbeTable) {
   EXPECT_EQ(probe({5, 7}, y), 2);
   EXPECT_EQ(probe({5, 6, 7}, y), 4);
   EXPECT_EQ(probe({6, 7}, y), 3);
-  EXPECT_EQ(probe({8}, y), 255);     // a ladder top just below the feet
-  EXPECT_EQ(probe({6}, y), 4);       // only the body is on a ladder
+  EXPECT_EQ(probe({8}, y), 255);  // a ladder top just below the feet
+  EXPECT_EQ(probe({6}, y), 4);    // only the body is on a ladder
   EXPECT_EQ(probe({5}, y), 4);
   EXPECT_EQ(probe({}, y), 0);
   EXPECT_EQ(probe({3, 9}, y), 0);
@@ -277,18 +277,12 @@ TEST_F(ActorTileTest, OnScreenNeedsTheBoxWhollyInsideVertically) {
     float x, y;
     bool on, near;
   } cases[] = {
-      {600.0f, 600.0f, true, true},
-      {600.0f, 480.0f + 23.0f, false, true},  // top 1 pixel above the view
-      {600.0f, 480.0f + 24.0f, true, true},
-      {600.0f, 960.0f, true, true},
-      {600.0f, 961.0f, false, true},
+      {600.0f, 600.0f, true, true},         {600.0f, 480.0f + 23.0f, false, true},  // top 1 pixel above the view
+      {600.0f, 480.0f + 24.0f, true, true}, {600.0f, 960.0f, true, true},          {600.0f, 961.0f, false, true},
       {505.0f, 600.0f, true, true},  // right edge 513 overlaps the view's left edge
-      {503.0f, 600.0f, false, true},
-      {1032.0f, 600.0f, true, true},
-      {1033.0f, 600.0f, false, true},
+      {503.0f, 600.0f, false, true},        {1032.0f, 600.0f, true, true},         {1033.0f, 600.0f, false, true},
       {247.0f, 600.0f, false, false},  // 257 pixels left of the view
-      {248.0f, 600.0f, false, true},
-      {600.0f, 1217.0f, false, false},
+      {248.0f, 600.0f, false, true},        {600.0f, 1217.0f, false, false},
   };
   for (const Case& c : cases) {
     const CActor a = Actor(c.x, c.y, 0.0f, 0.0f, 16, 24);

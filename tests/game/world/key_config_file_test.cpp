@@ -11,11 +11,11 @@ namespace {
 // What a save of the built-in maps writes, byte for byte.
 const std::array<std::uint8_t, 96> kDefaultFile = {
     0xFF, 0, 0, 0, 200, 0, 0, 0, 208, 0, 0, 0, 203, 0, 0, 0,  // keyboard, up down left
-    205, 0, 0, 0, 44, 0, 0, 0, 45, 0, 0, 0, 30, 0, 0, 0,      // right, Z X A
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // buttons 3-6
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // controller 0, directions
-    0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,           // buttons 0-2
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // buttons 3-6
+    205,  0, 0, 0, 44,  0, 0, 0, 45,  0, 0, 0, 30,  0, 0, 0,  // right, Z X A
+    0,    0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0,  // buttons 3-6
+    0,    0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0,  // controller 0, directions
+    0,    0, 0, 0, 0,   0, 0, 0, 1,   0, 0, 0, 2,   0, 0, 0,  // buttons 0-2
+    0,    0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0,  // buttons 3-6
 };
 
 TEST(KeyConfigFile, TheDefaultsSaveAsTheKnownNinetySixBytes) {
@@ -59,8 +59,8 @@ TEST(KeyConfigFile, CodesTheDevicesCannotHoldBecomeUnassigned) {
   SetDefaultInputConfigs(keyboard, joystick);
   keyboard.up = 0x7FFFFFFF;
   keyboard.down = 256;
-  keyboard.left = 255;     // the last key: kept
-  keyboard.right = -5;     // already unassigned: kept
+  keyboard.left = 255;  // the last key: kept
+  keyboard.right = -5;  // already unassigned: kept
   keyboard.button[0] = 1000;
   joystick.device = 5;
   joystick.button[0] = 32;

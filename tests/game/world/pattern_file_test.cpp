@@ -81,7 +81,8 @@ TEST(PatternFile, MalformedFilesAreRefused) {
   };
   const Case cases[] = {
       {"huge animation count", [](mkdata::PatternSpec& p) { p.animationCount = 0xFFFFFFFFu; }, 2},
-      {"animation count above the limit", [](mkdata::PatternSpec& p) { p.animationCount = kMaxPatternAnimations + 1; }, 2},
+      {"animation count above the limit", [](mkdata::PatternSpec& p) { p.animationCount = kMaxPatternAnimations + 1; },
+       2},
       {"animation number equal to the count", [](mkdata::PatternSpec& p) { p.records[1].animation = 3; }, 2},
       {"animation number far out", [](mkdata::PatternSpec& p) { p.records[0].animation = 0x80000000u; }, 2},
       {"image beyond the loaded images", [](mkdata::PatternSpec& p) { p.records[1].frames[0].image = 2; }, 2},

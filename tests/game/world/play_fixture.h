@@ -68,7 +68,9 @@ class PlayFixture : public ::testing::Test {
   }
 
   // Runs the drop-in until the player stands in Play.
-  void ReachPlay() { ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 400)); }
+  void ReachPlay() {
+    ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 400));
+  }
 
   // Lines of the run log so far.
   std::vector<std::string> LogLines() const { return log_.Lines(); }

@@ -102,7 +102,7 @@ TEST(WorldLoad, SharedResourcesComeFromTheStartFolderAndTheRestFromTheProgramFol
   const Handle effect = g_World.soundEffects[5];
   const Handle image = g_World.playerBank.images[0];
   h.Stop();
-  EXPECT_FALSE(g_SoundManager.Release(effect));    // already released
+  EXPECT_FALSE(g_SoundManager.Release(effect));  // already released
   EXPECT_FALSE(g_TextureManager.Release(image));
   EXPECT_TRUE(g_World.playerBank.images.empty());
   for (const auto& bank : g_World.enemyBanks) EXPECT_TRUE(bank.images.empty());

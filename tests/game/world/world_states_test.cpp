@@ -240,16 +240,13 @@ TEST_P(ClearExits, ChooseTheNextScreenByStage) {
 
 // The castle stages run 8, 9, 12, 13, 10, 11; a replayed stage shows the
 // password.
-INSTANTIATE_TEST_SUITE_P(World, ClearExits,
-                         ::testing::Values(LeaveCase{3, false, SceneId::ItemGet, 3},
-                                           LeaveCase{3, true, SceneId::Password, 3},
-                                           LeaveCase{-1, false, SceneId::Password, -1},
-                                           LeaveCase{8, false, SceneId::CastleMap, 9},
-                                           LeaveCase{9, false, SceneId::CastleMap, 12},
-                                           LeaveCase{12, false, SceneId::CastleMap, 13},
-                                           LeaveCase{13, false, SceneId::CastleMap, 10},
-                                           LeaveCase{10, false, SceneId::CastleMap, 11},
-                                           LeaveCase{11, false, SceneId::Ending, 11}));
+INSTANTIATE_TEST_SUITE_P(
+    World, ClearExits,
+    ::testing::Values(LeaveCase{3, false, SceneId::ItemGet, 3}, LeaveCase{3, true, SceneId::Password, 3},
+                      LeaveCase{-1, false, SceneId::Password, -1}, LeaveCase{8, false, SceneId::CastleMap, 9},
+                      LeaveCase{9, false, SceneId::CastleMap, 12}, LeaveCase{12, false, SceneId::CastleMap, 13},
+                      LeaveCase{13, false, SceneId::CastleMap, 10}, LeaveCase{10, false, SceneId::CastleMap, 11},
+                      LeaveCase{11, false, SceneId::Ending, 11}));
 
 class EscapeFromEveryState : public PlayFixture, public ::testing::WithParamInterface<std::int32_t> {};
 
