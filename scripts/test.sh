@@ -7,7 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="$root/build-test"
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON -DTALVENIK_BUILD_BENCH=ON
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON -DTALVENIK_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
