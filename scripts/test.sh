@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="$root/build-test"
 jobs="$(nproc)"
+# Paths relative to the checkout, so clones and worktrees share the cache.
+export CCACHE_BASEDIR="$root"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON -DTALVENIK_BUILD_BENCH=ON "${launcher[@]}"
