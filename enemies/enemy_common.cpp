@@ -73,3 +73,26 @@ void CEnemy::Blink() {
   if (age % 50 == 0) SetAnimation(1);
   if (age % 50 == 10) SetAnimation(0);
 }
+
+namespace enemy_rules {
+
+bool StandardDeathIfDown(CEnemy& e) {
+  if (e.hp > 0) return false;
+  e.StandardDeath();
+  return true;
+}
+
+void FlinchOnHit(CEnemy& e) {
+  if (e.hit) e.invincible = kOrdinaryInvincibility;
+}
+
+void HomingTurn(CEnemy& e) {
+  e.aimAngle = e.AimAtPlayer();
+  e.counter2 = HomingDifference(e.homeX, e.aimAngle);
+  if (e.counter2 > 2) e.homeX -= 1.0f;
+  if (e.counter2 < -2) e.homeX += 1.0f;
+  e.vx = CosDeg(e.homeX) * e.homeY;
+  e.vy = SinDeg(e.homeX) * e.homeY;
+}
+
+}  // namespace enemy_rules

@@ -1,11 +1,14 @@
 #pragma once
 // What the behaviour routines share: the numbers of the ordinary-enemy
-// skeleton and a fresh random roll. The shared operations themselves are
-// CEnemy members (FacePlayer, AimAtPlayer, Fall, StandardDeath, CarryPlayer,
-// ShootFan), defined in enemy_common.cpp.
+// skeleton, a fresh random roll and the skeleton's common steps. The
+// operations the enemy offers every routine (FacePlayer, AimAtPlayer, Fall,
+// StandardDeath, CarryPlayer, ShootFan) are CEnemy members, defined in
+// enemy_common.cpp.
 #include <cstdint>
 
 #include "engine/util/math_tables.h"
+
+class CEnemy;
 
 namespace enemy_rules {
 
@@ -28,5 +31,16 @@ inline std::int32_t HomingDifference(float heading, float aim) {
   if (d < -180) d += 360;
   return d;
 }
+
+// The dying branch of the skeleton: with no hit points left the enemy dies
+// the standard death (effect 0, a random drop, released) and the routine
+// ends. True when it died.
+bool StandardDeathIfDown(CEnemy& e);
+// A hit this frame keeps an ordinary enemy invincible (and blinking) for the
+// next 5 frames.
+void FlinchOnHit(CEnemy& e);
+// Turns the heading (homeX) one degree a frame toward the player, beyond a
+// dead zone of 2 degrees, and flies along it at speed homeY.
+void HomingTurn(CEnemy& e);
 
 }  // namespace enemy_rules

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "enemies/enemy_common.h"
+#include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
@@ -24,80 +25,76 @@ constexpr std::int32_t kPartType = 39;
 
 const CPlayer* ThePlayer() { return g_World.player.get(); }
 
-}  // namespace
-
-void CEnemy::Behaviour040() { HoveringGunner(); }
-void CEnemy::Behaviour041() { HoveringGunner(); }
-void CEnemy::Behaviour042() { HoveringGunner(); }
-
-void CEnemy::HoveringGunner() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
-  FacePlayer();
-  const std::int32_t t = age % kGunnerCycle;
+void HoveringGunner(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  e.FacePlayer();
+  const std::int32_t t = e.age % kGunnerCycle;
   // The part ahead lives two frames, so one per frame keeps it showing.
-  if (t < 100) g_World.SpawnEnemy(0, kPartType, x + static_cast<float>(direction) * kGunnerPartAhead, y, direction);
-  if (t == 100) SetAnimation(1);
-  switch (type) {
+  if (t < 100)
+    g_World.SpawnEnemy(0, kPartType, e.x + static_cast<float>(e.direction) * kGunnerPartAhead, e.y, e.direction);
+  if (t == 100) e.SetAnimation(1);
+  switch (e.type) {
     case 40:
-      aimAngle = AimAtPlayer();
-      if (t == 120 || t == 130 || t == 140) ShootFan(9, 0.0f, -16.0f, 10.0f, aimAngle, 3, 45.0f, 4.0f, 4, 6);
-      if (t == 160) SetAnimation(0);
+      e.aimAngle = e.AimAtPlayer();
+      if (t == 120 || t == 130 || t == 140) e.ShootFan(9, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 45.0f, 4.0f, 4, 6);
+      if (t == 160) e.SetAnimation(0);
       break;
     case 41:
-      if (t > 120 && t < 180 && age % 3 == 0) {
-        ShootFan(10, 20.0f, -80.0f, 0.0f, 90.0f - static_cast<float>(direction) * 90.0f, 1, 0.0f, 4.0f, 4, 57);
+      if (t > 120 && t < 180 && e.age % 3 == 0) {
+        e.ShootFan(10, 20.0f, -80.0f, 0.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 1, 0.0f, 4.0f, 4, 57);
       }
-      if (t == 180) SetAnimation(0);
+      if (t == 180) e.SetAnimation(0);
       break;
     default:  // 42
-      homeX = static_cast<float>(Roll(40));
+      e.homeX = static_cast<float>(Roll(40));
       // Up and to the right whatever the facing.
-      if (t >= 120 && t <= 145 && t % 5 == 0) ShootFan(11, 20.0f, -16.0f, 0.0f, -70.0f - homeX, 1, 0.0f, 6.0f, 4, 5);
-      if (t == 180) SetAnimation(0);
+      if (t >= 120 && t <= 145 && t % 5 == 0)
+        e.ShootFan(11, 20.0f, -16.0f, 0.0f, -70.0f - e.homeX, 1, 0.0f, 6.0f, 4, 5);
+      if (t == 180) e.SetAnimation(0);
       break;
   }
   for (const GunnerBob& bob : kGunnerBobs) {
-    if (bob.type == type) vy = -SinDeg(static_cast<float>(age) * bob.rate) * bob.amplitude;
+    if (bob.type == e.type) e.vy = -SinDeg(static_cast<float>(e.age) * bob.rate) * bob.amplitude;
   }
-  vx = 0.0f;
-  Animate();
+  e.vx = 0.0f;
+  e.Animate();
+}
+
+// The hovering gunners: 40 fires aimed fans, 41 a stream ahead, 42 upward at random angles.
+void Behaviour040(CEnemy& e) { HoveringGunner(e); }
+void Behaviour041(CEnemy& e) { HoveringGunner(e); }
+void Behaviour042(CEnemy& e) { HoveringGunner(e); }
+
+void TwoFramePart(CEnemy& e) {
+  if (e.age < 2) {
+    e.Animate();
+  } else {
+    e.Release();
+  }
 }
 
 // Two-frame parts shown by the gunners and the type-14 gun; hit points mean nothing to them.
-void CEnemy::Behaviour018() { TwoFramePart(); }
-void CEnemy::Behaviour019() { TwoFramePart(); }
-void CEnemy::Behaviour039() { TwoFramePart(); }
+void Behaviour018(CEnemy& e) { TwoFramePart(e); }
+void Behaviour019(CEnemy& e) { TwoFramePart(e); }
+void Behaviour039(CEnemy& e) { TwoFramePart(e); }
 
-void CEnemy::TwoFramePart() {
-  if (age < 2) {
-    Animate();
-  } else {
-    Release();
-  }
-}
-
-void CEnemy::Behaviour002() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
-  aimAngle = AimAtPlayer();
-  if (age == 1) FacePlayer();
-  const auto fire = [this] { ShootFan(0, 0.0f, -16.0f, 10.0f, aimAngle, 1, 0.0f, 5.0f, 2, 2); };
-  switch (age % 500) {
+// The level flier with a triple shot.
+void Behaviour002(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  e.aimAngle = e.AimAtPlayer();
+  if (e.age == 1) e.FacePlayer();
+  const auto fire = [&e] { e.ShootFan(0, 0.0f, -16.0f, 10.0f, e.aimAngle, 1, 0.0f, 5.0f, 2, 2); };
+  switch (e.age % 500) {
     case 1:
-      vx = 3.0f * static_cast<float>(direction);
+      e.vx = 3.0f * static_cast<float>(e.direction);
       break;
     case 30:
-      vx = 0.0f;
+      e.vx = 0.0f;
       break;
     case 50:
-      SetAnimation(2);
+      e.SetAnimation(2);
       fire();
       break;
     case 70:
@@ -105,190 +102,203 @@ void CEnemy::Behaviour002() {
       fire();
       break;
     case 130:
-      SetAnimation(0);
-      vx = 3.0f * static_cast<float>(direction);
+      e.SetAnimation(0);
+      e.vx = 3.0f * static_cast<float>(e.direction);
       break;
     default:
-      Blink();
+      e.Blink();
       break;
   }
-  vy = 0.0f;
-  Animate();
+  e.vy = 0.0f;
+  e.Animate();
 }
 
-void CEnemy::Behaviour003() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 1) FacePlayer();
-  vx = 2.6f * static_cast<float>(direction);
-  vy = SinDeg(static_cast<float>(age) * 6.0f) * 8.0f;
-  Blink();
-  Animate();
+// The wave flier.
+void Behaviour003(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  if (e.age == 1) e.FacePlayer();
+  e.vx = 2.6f * static_cast<float>(e.direction);
+  e.vy = SinDeg(static_cast<float>(e.age) * 6.0f) * 8.0f;
+  e.Blink();
+  e.Animate();
 }
 
-void CEnemy::Behaviour004() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
-  const std::int32_t t = age % 200;
+// The burst flier.
+void Behaviour004(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  const std::int32_t t = e.age % 200;
   if (t < 20) {
-    vx = 3.0f * static_cast<float>(direction);
-    vy = age % 400 < 200 ? 3.5f : -3.5f;
+    e.vx = 3.0f * static_cast<float>(e.direction);
+    e.vy = e.age % 400 < 200 ? 3.5f : -3.5f;
   } else {
-    vx = 0.0f;
-    vy = 0.0f;
-    FacePlayer();
+    e.vx = 0.0f;
+    e.vy = 0.0f;
+    e.FacePlayer();
   }
   if (t == 30) {
-    SetAnimation(2);
-    savedAngle = AimAtPlayer();
+    e.SetAnimation(2);
+    e.savedAngle = e.AimAtPlayer();
   }
   if (t >= 30 && t <= 38 && t % 2 == 0) {
     // Parentless: the burst outlives the flier and is not in its list.
-    g_World.SpawnEnemyBullet(0, x, y - 16.0f, 5.0f, savedAngle, 2, 0);
+    g_World.SpawnEnemyBullet(0, e.x, e.y - 16.0f, 5.0f, e.savedAngle, 2, 0);
   } else if (t == 60) {
-    SetAnimation(0);
+    e.SetAnimation(0);
   } else {
-    Blink();
+    e.Blink();
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour005() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 1) FacePlayer();
-  vx = 1.4f * static_cast<float>(direction);
-  if (const CPlayer* player = ThePlayer()) vy = player->y < y ? -2.0f : (player->y > y ? 2.0f : 0.0f);
-  const std::int32_t t = age % 170;
+// The level follower.
+void Behaviour005(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  if (e.age == 1) e.FacePlayer();
+  e.vx = 1.4f * static_cast<float>(e.direction);
+  if (const CPlayer* player = ThePlayer()) e.vy = player->y < e.y ? -2.0f : (player->y > e.y ? 2.0f : 0.0f);
+  const std::int32_t t = e.age % 170;
   if (t == 50) {
-    SetAnimation(2);
-    ShootFan(0, 0.0f, -16.0f, 10.0f, 90.0f - static_cast<float>(direction) * 90.0f, 2, 20.0f, 5.0f, 2, 2);
+    e.SetAnimation(2);
+    e.ShootFan(0, 0.0f, -16.0f, 10.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 2, 20.0f, 5.0f, 2, 2);
   } else if (t == 70) {
-    SetAnimation(0);
+    e.SetAnimation(0);
   } else {
-    Blink();
+    e.Blink();
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour021() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
+// The straight flier.
+void Behaviour021(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
   const CPlayer* player = ThePlayer();
-  if (age == 1 && player) {
-    FacePlayer();
+  if (e.age == 1 && player) {
+    e.FacePlayer();
     // Aimed from a point 100 pixels ahead, so it cuts in front of the player.
-    const float dy = player->y - static_cast<float>(player->height / 2) - (y - 16.0f);
-    const float dx = player->x - (x + static_cast<float>(direction) * 100.0f);
-    aimAngle = std::atan2(dy, dx) * 180.0f / kAimPi;
-    vx = CosDeg(aimAngle) * 3.0f;
-    vy = SinDeg(aimAngle) * 3.0f;
+    const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
+    const float dx = player->x - (e.x + static_cast<float>(e.direction) * 100.0f);
+    e.aimAngle = std::atan2(dy, dx) * 180.0f / kAimPi;
+    e.vx = CosDeg(e.aimAngle) * 3.0f;
+    e.vy = SinDeg(e.aimAngle) * 3.0f;
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour022() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
-  }
-  if (hit) invincible = kOrdinaryInvincibility;
+// The lurker.
+void Behaviour022(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
   const CPlayer* player = ThePlayer();
-  if (age > 50 && player && std::fabs(player->x - x) < 350.0f) {
-    if (stateTimer == 1) {
-      SetAnimation(1);
-      FacePlayer();
-      aimAngle = AimAtPlayer();
-      vx = CosDeg(aimAngle) * 3.0f;
-      vy = SinDeg(aimAngle) * 3.0f;
+  if (e.age > 50 && player && std::fabs(player->x - e.x) < 350.0f) {
+    if (e.stateTimer == 1) {
+      e.SetAnimation(1);
+      e.FacePlayer();
+      e.aimAngle = e.AimAtPlayer();
+      e.vx = CosDeg(e.aimAngle) * 3.0f;
+      e.vy = SinDeg(e.aimAngle) * 3.0f;
     }
-    ++stateTimer;
+    ++e.stateTimer;
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour046() {
-  if (hp <= 0) {
+// The darkness bat.
+void Behaviour046(CEnemy& e) {
+  if (e.hp <= 0) {
     // The overlay stays as the bat last set it.
-    StandardDeath();
+    e.StandardDeath();
     return;
   }
-  if (age == 0) {
-    counter = 0;
-    vy = -2.0f;
+  if (e.age == 0) {
+    e.counter = 0;
+    e.vy = -2.0f;
   }
-  if (vy <= -2.0f) counter2 = 1;
-  if (vy >= 2.0f) counter2 = -1;
-  vy += static_cast<float>(counter2) * 0.1f;
-  if (IsOnScreen()) {
-    counter = counter < 245 ? counter + 10 : 255;
+  if (e.vy <= -2.0f) e.counter2 = 1;
+  if (e.vy >= 2.0f) e.counter2 = -1;
+  e.vy += static_cast<float>(e.counter2) * 0.1f;
+  if (e.IsOnScreen()) {
+    e.counter = e.counter < 245 ? e.counter + 10 : 255;
   } else {
-    counter = g_World.overlayAlpha;
+    e.counter = g_World.overlayAlpha;
   }
-  g_World.SetFlash(static_cast<std::uint8_t>(counter), 0, 0, 0, 0);
-  if (hit) invincible = kOrdinaryInvincibility;
-  Animate();
+  g_World.SetFlash(static_cast<std::uint8_t>(e.counter), 0, 0, 0, 0);
+  FlinchOnHit(e);
+  e.Animate();
 }
 
-void CEnemy::Behaviour050() {
-  if (hp <= 0) {
-    StandardDeath();
+// The diver.
+void Behaviour050(CEnemy& e) {
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  if (age == 0) {
-    FacePlayer();
-    vy = 6.0f;
-    counter = 0;
+  if (e.age == 0) {
+    e.FacePlayer();
+    e.vy = 6.0f;
+    e.counter = 0;
   }
   const CPlayer* player = ThePlayer();
-  if (vy > 0.0f && player && counter == 0) {
-    const float dy = player->y - y;
+  if (e.vy > 0.0f && player && e.counter == 0) {
+    const float dy = player->y - e.y;
     if (dy > -20.0f && dy < 20.0f) {
-      counter = 1;
-      FacePlayer();
+      e.counter = 1;
+      e.FacePlayer();
     }
   }
-  if (counter >= 1) {
-    vy = 0.0f;
-    vx += static_cast<float>(direction) * 0.1f;
-    if (vx < -4.0f) vx = -4.0f;
-    if (vx > 4.0f) vx = 4.0f;
+  if (e.counter >= 1) {
+    e.vy = 0.0f;
+    e.vx += static_cast<float>(e.direction) * 0.1f;
+    if (e.vx < -4.0f) e.vx = -4.0f;
+    if (e.vx > 4.0f) e.vx = 4.0f;
   }
-  if (hit) invincible = kOrdinaryInvincibility;
-  Animate();
+  FlinchOnHit(e);
+  e.Animate();
 }
 
-// Hit points mean nothing to the dropper.
-void CEnemy::Behaviour052() {
-  const bool seen = IsOnScreen();
-  if (age % 120 == 30 && seen) g_World.SpawnEnemy(0, 50, x, y - 100.0f, direction);
+// The diver dropper; hit points mean nothing to it.
+void Behaviour052(CEnemy& e) {
+  const bool seen = e.IsOnScreen();
+  if (e.age % 120 == 30 && seen) g_World.SpawnEnemy(0, 50, e.x, e.y - 100.0f, e.direction);
   // Its cycle starts over each time it comes into view.
-  if (!seen) age = 0;
-  Animate();
+  if (!seen) e.age = 0;
+  e.Animate();
 }
 
-void CEnemy::Behaviour303() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
+// The sine flier.
+void Behaviour303(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  if (e.age == 0) {
+    e.FacePlayer();
+    e.vx = 0.5f * static_cast<float>(e.direction);
   }
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 0) {
-    FacePlayer();
-    vx = 0.5f * static_cast<float>(direction);
-  }
-  vy = SinDeg(static_cast<float>(age) * 3.0f) * 3.5f;
-  Animate();
+  e.vy = SinDeg(static_cast<float>(e.age) * 3.0f) * 3.5f;
+  e.Animate();
 }
+
+constexpr BehaviourRow kRows[] = {
+    {2, Behaviour002, "the level flier with a triple shot"},
+    {3, Behaviour003, "the wave flier"},
+    {4, Behaviour004, "the burst flier"},
+    {5, Behaviour005, "the level follower"},
+    {18, Behaviour018, "a two-frame part of a gunner"},
+    {19, Behaviour019, "a two-frame part of a gunner"},
+    {21, Behaviour021, "the straight flier"},
+    {22, Behaviour022, "the lurker"},
+    {39, Behaviour039, "a two-frame part of a gunner"},
+    {40, Behaviour040, "the hovering gunner with aimed fans"},
+    {41, Behaviour041, "the hovering gunner with a stream ahead"},
+    {42, Behaviour042, "the hovering gunner firing up and ahead"},
+    {46, Behaviour046, "the darkness bat"},
+    {50, Behaviour050, "the diver"},
+    {52, Behaviour052, "the diver dropper"},
+    {303, Behaviour303, "the sine flier"},
+};
+
+}  // namespace
+
+std::span<const BehaviourRow> FlierBehaviours() { return kRows; }

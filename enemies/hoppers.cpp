@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "enemies/enemy_common.h"
+#include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
@@ -44,7 +45,7 @@ void ShootHopperVolley(CEnemy& e) {
 
 // Lands and takes off again at once, 1 pixel per frame toward the player.
 void BasicHop(CEnemy& e) {
-  if (e.hit) e.invincible = kOrdinaryInvincibility;
+  FlinchOnHit(e);
   e.HitWallStop();
   e.HitCeilingPush();
   if (e.LandOnFloor() != 0) {
@@ -57,251 +58,272 @@ void BasicHop(CEnemy& e) {
   if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
 }
 
-}  // namespace
-
-void CEnemy::Behaviour000() {
-  if (hp <= 0) {
-    StandardDeath();
+// The hopper that fires an aimed volley every 100 frames.
+void Behaviour000(CEnemy& e) {
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  BasicHop(*this);
-  aimAngle = AimAtPlayer();
-  if (age % 100 == 50) {
-    SetAnimation(10);
-    ShootHopperVolley(*this);
+  BasicHop(e);
+  e.aimAngle = e.AimAtPlayer();
+  if (e.age % 100 == 50) {
+    e.SetAnimation(10);
+    ShootHopperVolley(e);
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour001() {
-  if (hp <= 0) {
-    StandardDeath();
+// The blinking hopper with a volley every 200 frames.
+void Behaviour001(CEnemy& e) {
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  BasicHop(*this);
-  aimAngle = AimAtPlayer();
-  if (age % 200 == 50) {
-    SetAnimation(2);
-    ShootHopperVolley(*this);
-  } else if (age % 100 == 70) {
-    SetAnimation(0);
-  } else if (age % 50 == 0) {
-    SetAnimation(1);
-  } else if (age % 50 == 10) {
-    SetAnimation(0);  // the end of a blink
+  BasicHop(e);
+  e.aimAngle = e.AimAtPlayer();
+  if (e.age % 200 == 50) {
+    e.SetAnimation(2);
+    ShootHopperVolley(e);
+  } else if (e.age % 100 == 70) {
+    e.SetAnimation(0);
+  } else if (e.age % 50 == 0) {
+    e.SetAnimation(1);
+  } else if (e.age % 50 == 10) {
+    e.SetAnimation(0);  // the end of a blink
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour009() {
-  if (hp <= 0) {
-    g_World.SpawnEffect(4, x, y, direction);
-    g_World.DropItem(-1, x, y);
-    g_World.SpawnEnemy(0, 20, x, y - 50.0f, direction);  // the leaper flees without a parent
-    Release();
+// The hopping rider that leaves a leaper when it dies.
+void Behaviour009(CEnemy& e) {
+  if (e.hp <= 0) {
+    g_World.SpawnEffect(4, e.x, e.y, e.direction);
+    g_World.DropItem(-1, e.x, e.y);
+    g_World.SpawnEnemy(0, 20, e.x, e.y - 50.0f, e.direction);  // the leaper flees without a parent
+    e.Release();
     return;
   }
-  if (hit) invincible = kOrdinaryInvincibility;
-  switch (state) {
+  FlinchOnHit(e);
+  switch (e.state) {
     case 0:
-      FacePlayer();
-      if (stateTimer > kRiderStandFrames) {
-        if (counter >= kRiderHopsPerVolley) {
-          state = 2;
-          counter = 0;
+      e.FacePlayer();
+      if (e.stateTimer > kRiderStandFrames) {
+        if (e.counter >= kRiderHopsPerVolley) {
+          e.state = 2;
+          e.counter = 0;
         } else {
-          state = 1;
+          e.state = 1;
         }
-        stateTimer = -1;
+        e.stateTimer = -1;
       }
-      ++stateTimer;
+      ++e.stateTimer;
       break;
     case 1:
-      if (LandOnFloor() != 0) {
-        if (stateTimer <= 0) {
+      if (e.LandOnFloor() != 0) {
+        if (e.stateTimer <= 0) {
           // Still standing on the take-off frame.
-          counter2 = Roll(100);
+          e.counter2 = Roll(100);
           for (const RiderHop& hop : kRiderHops) {
-            if (counter2 < hop.below) {
-              vx = hop.vxPerDirection * static_cast<float>(direction);
-              vy = hop.vy;
+            if (e.counter2 < hop.below) {
+              e.vx = hop.vxPerDirection * static_cast<float>(e.direction);
+              e.vy = hop.vy;
               break;
             }
           }
         } else {
           g_World.PlaySE(12);
-          vx = 0.0f;
-          vy = 0.0f;
-          state = 0;
-          stateTimer = -1;
-          ++counter;
+          e.vx = 0.0f;
+          e.vy = 0.0f;
+          e.state = 0;
+          e.stateTimer = -1;
+          ++e.counter;
         }
       } else {
-        vy += kGravity;
+        e.vy += kGravity;
       }
-      if (vy > kMaxFallSpeed) vy = kMaxFallSpeed;
-      HitWallStop();
-      HitCeilingPush();
-      LandOnFloor();
-      ++stateTimer;
+      if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
+      e.HitWallStop();
+      e.HitCeilingPush();
+      e.LandOnFloor();
+      ++e.stateTimer;
       break;
     case 2: {
-      const std::int32_t t = stateTimer;
+      const std::int32_t t = e.stateTimer;
       const std::int32_t s = t % 20 < 10 ? (t % 10) * 4 - 16 : (4 - t % 10) * 4;
-      savedAngle = 90.0f - static_cast<float>(direction) * 60.0f;
+      e.savedAngle = 90.0f - static_cast<float>(e.direction) * 60.0f;
       const std::int32_t cycle = t % 1000;
       if (cycle == 100) {
-        state = 0;
-        stateTimer = -1;
+        e.state = 0;
+        e.stateTimer = -1;
       } else if (cycle > 50 && cycle < 100) {
-        const float centre = static_cast<float>(s) + savedAngle;
+        const float centre = static_cast<float>(s) + e.savedAngle;
         // The forward muzzle fires every frame, the rear one every other.
-        if (t % 2 == 0) ShootFan(0, -16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
-        ShootFan(0, 16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
+        if (t % 2 == 0) e.ShootFan(0, -16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
+        e.ShootFan(0, 16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
       }
-      ++stateTimer;
+      ++e.stateTimer;
       break;
     }
     default:
       break;
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour020() {
-  if (hp <= 0) {
-    g_World.SpawnEffect(0, x, y, direction);
-    g_World.DropItem(0, x, y);
-    Release();
+// The leaper a fallen rider leaves.
+void Behaviour020(CEnemy& e) {
+  if (e.hp <= 0) {
+    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    g_World.DropItem(0, e.x, e.y);
+    e.Release();
     return;
   }
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 1) {
-    vy = -9.0f;
-    counter = 0;
-    stateTimer = 0;
+  FlinchOnHit(e);
+  if (e.age == 1) {
+    e.vy = -9.0f;
+    e.counter = 0;
+    e.stateTimer = 0;
   }
-  HitCeilingPush();
-  if (LandOnFloor() != 0) {
+  e.HitCeilingPush();
+  if (e.LandOnFloor() != 0) {
     bool jumped = false;
     for (const LeaperJump& jump : kLeaperJumps) {
-      if (stateTimer > jump.above) {
-        vy = jump.vy;
+      if (e.stateTimer > jump.above) {
+        e.vy = jump.vy;
         jumped = true;
         break;
       }
     }
-    if (!jumped && counter <= 2) {
-      if (counter < 2) vy = kLeaperBounces[counter];
-      ++counter;
+    if (!jumped && e.counter <= 2) {
+      if (e.counter < 2) e.vy = kLeaperBounces[e.counter];
+      ++e.counter;
     }
   } else {
-    vy += kGravity;
+    e.vy += kGravity;
   }
-  if (vy > kMaxFallSpeed) vy = kMaxFallSpeed;
-  if (counter > 2) ++stateTimer;
-  if (stateTimer == 20) {
-    TurnAwayFromPlayer();
-    vx = 2.0f * static_cast<float>(direction);
-  } else if (stateTimer == 30) {
-    vx = 5.0f * static_cast<float>(direction);
-  } else if (stateTimer == 35) {
-    vx = 10.0f * static_cast<float>(direction);
+  if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
+  if (e.counter > 2) ++e.stateTimer;
+  if (e.stateTimer == 20) {
+    e.TurnAwayFromPlayer();
+    e.vx = 2.0f * static_cast<float>(e.direction);
+  } else if (e.stateTimer == 30) {
+    e.vx = 5.0f * static_cast<float>(e.direction);
+  } else if (e.stateTimer == 35) {
+    e.vx = 10.0f * static_cast<float>(e.direction);
   }
   // Smoke: the chance is drawn first, then the vertical offset, then the horizontal one.
   // A puff within `reach` pixels left, right and above, and 3 * reach below.
-  const auto smoke = [this](std::int32_t kind, std::uint32_t reach) {
+  const auto smoke = [&e](std::int32_t kind, std::uint32_t reach) {
     if (Roll(100) >= 25) return;
     const float dy = static_cast<float>(Roll(4 * reach));
     const float dx = static_cast<float>(Roll(2 * reach));
     const float r = static_cast<float>(reach);
-    g_World.SpawnEffect(kind, x - r + dx, y - r + dy, direction);
+    g_World.SpawnEffect(kind, e.x - r + dx, e.y - r + dy, e.direction);
   };
-  if (age % 2 == 0) {
+  if (e.age % 2 == 0) {
     smoke(0, 50);
   } else {
     smoke(0, 25);
   }
-  if (age % 10 == 0) smoke(1, 50);
-  Animate();
+  if (e.age % 10 == 0) smoke(1, 50);
+  e.Animate();
 }
 
-void CEnemy::Behaviour024() {
-  if (hp <= 0) {
-    StandardDeath();
+// A plain hopper.
+void Behaviour024(CEnemy& e) {
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  BasicHop(*this);
-  Animate();
+  BasicHop(e);
+  e.Animate();
 }
 
-void CEnemy::Behaviour033() {
-  if (hp <= 0) {
-    StandardDeath();
-    return;
+// The home jumper.
+void Behaviour033(CEnemy& e) {
+  if (StandardDeathIfDown(e)) return;
+  FlinchOnHit(e);
+  if (e.age == 0) {
+    e.phase = static_cast<std::int32_t>(e.y);  // its home height
+    e.vy = -4.0f;
+    e.vx = 0.0f;
   }
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 0) {
-    phase = static_cast<std::int32_t>(y);  // its home height
-    vy = -4.0f;
-    vx = 0.0f;
-  }
-  const float home = static_cast<float>(phase);
-  if (y >= home) {
-    y = home;
-    FacePlayer();
+  const float home = static_cast<float>(e.phase);
+  if (e.y >= home) {
+    e.y = home;
+    e.FacePlayer();
     const CPlayer* player = g_World.player.get();
-    const bool near = player && std::abs(player->x - x) < kHomeJumperNearDistance;
-    vy = near ? -20.0f : -4.0f;
+    const bool near = player && std::abs(player->x - e.x) < kHomeJumperNearDistance;
+    e.vy = near ? -20.0f : -4.0f;
   } else {
-    vy += kGravity;
+    e.vy += kGravity;
   }
-  if (vy > kMaxFallSpeed) vy = kMaxFallSpeed;
-  Animate();
+  if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
+  e.Animate();
 }
 
-void CEnemy::Behaviour321() {
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (hp < 1 || !parent) {
-    g_World.SpawnEffect(0, x, y, direction);
+// The hopper a boss summons.
+void Behaviour321(CEnemy& e) {
+  FlinchOnHit(e);
+  if (e.hp < 1 || !e.parent) {
+    g_World.SpawnEffect(0, e.x, e.y, e.direction);
     // The boss counts its living hoppers.
-    if (parent) parent->work2 -= 1;
-    Release();
+    if (e.parent) e.parent->work2 -= 1;
+    e.Release();
     return;
   }
-  if (age == 0) {
-    direction = 1;
-    counter = 0;
-    phase = 0;
-    vx = 3.0f;
-    vy = -10.0f;
+  if (e.age == 0) {
+    e.direction = 1;
+    e.counter = 0;
+    e.phase = 0;
+    e.vx = 3.0f;
+    e.vy = -10.0f;
   }
-  if (HitWall()) {
-    direction = static_cast<std::int8_t>(-direction);
-    vx = -vx;
+  if (e.HitWall()) {
+    e.direction = static_cast<std::int8_t>(-e.direction);
+    e.vx = -e.vx;
   }
-  const auto hopTowardPlayer = [this] {
-    FacePlayer();
-    vy = -12.5f;
-    vx = static_cast<float>(direction);
+  const auto hopTowardPlayer = [&e] {
+    e.FacePlayer();
+    e.vy = -12.5f;
+    e.vx = static_cast<float>(e.direction);
   };
-  if (phase == 0) {
-    vy += kGravity;
-    if (LandOnFloor() != 0) {
+  if (e.phase == 0) {
+    e.vy += kGravity;
+    if (e.LandOnFloor() != 0) {
       if (Roll(100) >= 50) {
         hopTowardPlayer();
-        counter = 0;
+        e.counter = 0;
       } else {
-        FacePlayer();
-        counter = 1;  // sliding
-        vy = 0.0f;
-        vx = 2.0f * static_cast<float>(direction);
+        e.FacePlayer();
+        e.counter = 1;  // sliding
+        e.vy = 0.0f;
+        e.vx = 2.0f * static_cast<float>(e.direction);
       }
-      phase = 1;
+      e.phase = 1;
     }
-  } else if (counter == 0) {
-    vy += kGravity;
-    if (LandOnFloor() != 0) hopTowardPlayer();
+  } else if (e.counter == 0) {
+    e.vy += kGravity;
+    if (e.LandOnFloor() != 0) hopTowardPlayer();
   }
-  Animate();
+  e.Animate();
 }
+
+constexpr BehaviourRow kRows[] = {
+    {0, Behaviour000, "the hopper that fires an aimed volley every 100 frames"},
+    {1, Behaviour001, "the blinking hopper with a volley every 200 frames"},
+    {9, Behaviour009, "the hopping rider that leaves a leaper when it dies"},
+    {20, Behaviour020, "the leaper a fallen rider leaves"},
+    {24, Behaviour024, "the plain hopper"},
+    {33, Behaviour033, "the home jumper"},
+    {34, Behaviour024, "a plain hopper"},
+    {35, Behaviour024, "a plain hopper"},
+    {36, Behaviour024, "a plain hopper"},
+    {37, Behaviour024, "a plain hopper"},
+    {38, Behaviour024, "a plain hopper"},
+    {321, Behaviour321, "the hopper a boss summons"},
+};
+
+}  // namespace
+
+std::span<const BehaviourRow> HopperBehaviours() { return kRows; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "enemies/enemy_common.h"
+#include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
@@ -43,88 +44,76 @@ constexpr float kWheelSpeedY = 6.5f;
 constexpr float kWheelSpin = 10.0f;
 constexpr float kWheelPivotY = -16.0f;
 
-}  // namespace
-
-// Turns the heading (homeX) one degree a frame toward the player and flies
-// along it at speed homeY.
-void CEnemy::HomingTurn() {
-  aimAngle = AimAtPlayer();
-  counter2 = HomingDifference(homeX, aimAngle);
-  if (counter2 > 2) homeX -= 1.0f;
-  if (counter2 < -2) homeX += 1.0f;
-  vx = CosDeg(homeX) * homeY;
-  vy = SinDeg(homeX) * homeY;
-}
-
-void CEnemy::Behaviour302() {
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (hp <= 0) {
-    StandardDeath();
+// The homing missile.
+void Behaviour302(CEnemy& e) {
+  FlinchOnHit(e);
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
   // Exact comparisons on purpose: any other value leaves the missile still.
-  if (childParam2 == 1.0f) {
-    if (age == 0) {
-      vx = CosDeg(kLaunchBaseAngle + childParam) * kLaunchSpeed;
-      vy = SinDeg(kLaunchBaseAngle + childParam) * kLaunchSpeed;
+  if (e.childParam2 == 1.0f) {
+    if (e.age == 0) {
+      e.vx = CosDeg(kLaunchBaseAngle + e.childParam) * kLaunchSpeed;
+      e.vy = SinDeg(kLaunchBaseAngle + e.childParam) * kLaunchSpeed;
     }
-    if (age == kLaunchFrames) {
-      vx = 0.0f;
-      vy = 0.0f;
-      childParam2 = 0.0f;
-      age = 0;
+    if (e.age == kLaunchFrames) {
+      e.vx = 0.0f;
+      e.vy = 0.0f;
+      e.childParam2 = 0.0f;
+      e.age = 0;
     }
   }
-  if (childParam2 == 0.0f) {
-    if (age == 0) {
-      homeX = AimAtPlayer();
-      counter = 0;
-      homeY = kMissileSpeed;
+  if (e.childParam2 == 0.0f) {
+    if (e.age == 0) {
+      e.homeX = e.AimAtPlayer();
+      e.counter = 0;
+      e.homeY = kMissileSpeed;
     }
-    FacePlayer();
-    HomingTurn();
+    e.FacePlayer();
+    HomingTurn(e);
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour351() {
-  if (age == 0) {
-    vx = 0.0f;
-    vy = 0.0f;
-    counter = 0;
+// The missile silo.
+void Behaviour351(CEnemy& e) {
+  if (e.age == 0) {
+    e.vx = 0.0f;
+    e.vy = 0.0f;
+    e.counter = 0;
   }
-  FacePlayer();
-  const std::int32_t inCycle = age % kSiloCycle;
-  if (inCycle >= kSiloFirstShot && inCycle <= kSiloLastShot && age % kSiloShotGap == 0 && IsOnScreen()) {
-    childParam = static_cast<float>(Roll(kSiloAngleSpread));
-    childParam2 = 1.0f;
-    SpawnChild(3, 2, x, y, direction);
+  e.FacePlayer();
+  const std::int32_t inCycle = e.age % kSiloCycle;
+  if (inCycle >= kSiloFirstShot && inCycle <= kSiloLastShot && e.age % kSiloShotGap == 0 && e.IsOnScreen()) {
+    e.childParam = static_cast<float>(Roll(kSiloAngleSpread));
+    e.childParam2 = 1.0f;
+    e.SpawnChild(3, 2, e.x, e.y, e.direction);
   }
-  Animate();
+  e.Animate();
 }
 
-void CEnemy::Behaviour304() {
-  if (hit) invincible = kOrdinaryInvincibility;
-  if (age == 0) {
-    homeX = AimAtPlayer();
-    counter = 0;
-    homeY = kFlierSpeed;
+// The homing flier.
+void Behaviour304(CEnemy& e) {
+  FlinchOnHit(e);
+  if (e.age == 0) {
+    e.homeX = e.AimAtPlayer();
+    e.counter = 0;
+    e.homeY = kFlierSpeed;
   }
-  FacePlayer();
-  if (hp <= 0) {
-    StandardDeath();
+  e.FacePlayer();
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  homeY = kFlierSpeed;
-  HomingTurn();
-  vy += SinDeg(static_cast<float>(age * 3)) * 3.0f;
-  Animate();
+  e.homeY = kFlierSpeed;
+  HomingTurn(e);
+  e.vy += SinDeg(static_cast<float>(e.age * 3)) * 3.0f;
+  e.Animate();
 }
 
-namespace {
-
 void RunBomber(CEnemy& e, const BomberKind& kind) {
-  if (e.hit) e.invincible = kOrdinaryInvincibility;
+  FlinchOnHit(e);
   if (e.hp < 1 && e.counter == 0) {
     // Never released here: it hides and comes back.
     g_World.SpawnEffect(0, e.x, e.y, e.direction);
@@ -170,34 +159,44 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
   e.Animate();
 }
 
-}  // namespace
+// The returning bombers (311 fires a wider fan).
+void Behaviour310(CEnemy& e) { RunBomber(e, kBomber310); }
+void Behaviour311(CEnemy& e) { RunBomber(e, kBomber311); }
 
-void CEnemy::Behaviour310() { RunBomber(*this, kBomber310); }
-void CEnemy::Behaviour311() { RunBomber(*this, kBomber311); }
-
-void CEnemy::Behaviour312() {
-  if (hit) invincible = kOrdinaryInvincibility;
-  pivotX = 0.0f;
-  pivotY = kWheelPivotY;
-  angle += kWheelSpin;
-  if (hp <= 0) {
-    StandardDeath();
+// The bouncing wheel.
+void Behaviour312(CEnemy& e) {
+  FlinchOnHit(e);
+  e.pivotX = 0.0f;
+  e.pivotY = kWheelPivotY;
+  e.angle += kWheelSpin;
+  if (e.hp <= 0) {
+    e.StandardDeath();
     return;
   }
-  if (age == 0) {
-    FacePlayer();
-    vx = kWheelSpeedX * static_cast<float>(direction);
-    vy = kWheelSpeedY;
+  if (e.age == 0) {
+    e.FacePlayer();
+    e.vx = kWheelSpeedX * static_cast<float>(e.direction);
+    e.vy = kWheelSpeedY;
   }
-  if (LandOnFloor()) {
-    vy = -kWheelSpeedY;
-  } else if (HitCeilingPush()) {
-    vy = kWheelSpeedY;
-  } else if (HitWallStop()) {
+  if (e.LandOnFloor()) {
+    e.vy = -kWheelSpeedY;
+  } else if (e.HitCeilingPush()) {
+    e.vy = kWheelSpeedY;
+  } else if (e.HitWallStop()) {
     // Bursts without a drop.
-    g_World.SpawnEffect(0, x, y, direction);
-    Release();
+    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    e.Release();
   } else {
-    Animate();
+    e.Animate();
   }
 }
+
+constexpr BehaviourRow kRows[] = {
+    {302, Behaviour302, "the homing missile"},   {304, Behaviour304, "the homing flier"},
+    {310, Behaviour310, "the returning bomber"}, {311, Behaviour311, "the returning bomber with a wider fan"},
+    {312, Behaviour312, "the bouncing wheel"},   {351, Behaviour351, "the missile silo"},
+};
+
+}  // namespace
+
+std::span<const BehaviourRow> MissileBehaviours() { return kRows; }

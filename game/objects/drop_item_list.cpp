@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 void CDropItemList::Spawn(std::int32_t kind, float x, float y, std::int32_t lifetime) {
@@ -10,6 +11,7 @@ void CDropItemList::Spawn(std::int32_t kind, float x, float y, std::int32_t life
   Pattern* pattern = &g_World.playerBank.patterns[CDropItem::PatternOf(kind)];
   if (pattern->IsEmpty()) return;
   CLockGuard guard(lock);
+  if (g_SpawnTrace) g_SpawnTrace->drops.push_back({g_SpawnTrace->frame, kind, x, y, lifetime});
   Append(std::make_unique<CDropItem>(pattern, x, y, lifetime, kind));
 }
 

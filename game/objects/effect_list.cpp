@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 void CEffectList::Spawn(std::int32_t patternIndex, float x, float y, std::int8_t direction, float angle) {
@@ -9,6 +10,7 @@ void CEffectList::Spawn(std::int32_t patternIndex, float x, float y, std::int8_t
   Pattern* pattern = &g_World.effectBank.patterns[patternIndex];
   if (pattern->IsEmpty()) return;
   CLockGuard guard(lock);
+  if (g_SpawnTrace) g_SpawnTrace->effects.push_back({g_SpawnTrace->frame, patternIndex, x, y, direction, angle});
   Append(std::make_unique<CEffect>(pattern, x, y, direction, angle));
 }
 

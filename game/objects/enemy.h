@@ -57,41 +57,6 @@ class CEnemy : public CRefCounted, public CActor {
   // Type-selected behaviour routine; a type without one runs nothing.
   void RunBehaviour();
 
-  // Behaviour routines, one per type, named by it (enemies/*.cpp). Add the
-  // declaration here and the case in enemies/dispatch.cpp.
-  void Behaviour302();  // enemies/missiles.cpp
-  void Behaviour304();
-  void Behaviour310();
-  void Behaviour311();
-  void Behaviour312();
-  void Behaviour351();
-  void HomingTurn();    // heading homeX one degree a frame toward the aim, speed homeY
-  void Behaviour000();  // enemies/hoppers.cpp
-  void Behaviour001();
-  void Behaviour009();
-  void Behaviour020();
-  void Behaviour024();  // also types 34-38
-  void Behaviour033();
-  void Behaviour321();
-
-  void Behaviour002();  // enemies/fliers.cpp
-  void Behaviour003();
-  void Behaviour004();
-  void Behaviour005();
-  void Behaviour018();
-  void Behaviour019();
-  void Behaviour021();
-  void Behaviour022();
-  void Behaviour039();
-  void Behaviour040();
-  void Behaviour041();
-  void Behaviour042();
-  void Behaviour046();
-  void Behaviour050();
-  void Behaviour052();
-  void Behaviour303();
-  void HoveringGunner();  // types 40-42
-  void TwoFramePart();    // types 18, 19, 39
   // Animation 1 at age % 50 == 0 and animation 0 at age % 50 == 10.
   void Blink();
 

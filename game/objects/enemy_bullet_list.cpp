@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 void CEnemyBulletList::Spawn(std::int32_t patternIndex, float x, float y, float speed, float angle,
@@ -10,6 +11,9 @@ void CEnemyBulletList::Spawn(std::int32_t patternIndex, float x, float y, float 
   const Pattern* pattern = &g_World.enemyBulletBank.patterns[patternIndex];
   if (pattern->IsEmpty()) return;
   CLockGuard guard(lock);
+  if (g_SpawnTrace) {
+    g_SpawnTrace->bullets.push_back({g_SpawnTrace->frame, patternIndex, kind, damage, x, y, speed, angle, parent});
+  }
   Append(std::make_unique<CEnemyBullet>(pattern, x, y, speed, angle, damage, kind, parent));
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 void CEnemyList::Spawn(std::int32_t set, std::int32_t index, std::int32_t spawnId, float x, float y,
@@ -28,7 +29,12 @@ void CEnemyList::Add(std::int32_t set, std::int32_t index, std::int32_t spawnId,
       if (enemy->spawnId == spawnId) return;
     }
   }
-  Append(std::make_unique<CEnemy>(pattern, spawnId, x, y, direction, behind, parent));
+  auto enemy = std::make_unique<CEnemy>(pattern, spawnId, x, y, direction, behind, parent);
+  if (g_SpawnTrace) {
+    g_SpawnTrace->enemies.push_back(
+        {g_SpawnTrace->frame, set, index, enemy->type, x, y, direction, enemy->behind != 0, parent, enemy.get()});
+  }
+  Append(std::move(enemy));
 }
 
 void CEnemyList::UpdateAll() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 void CPlayerShotList::Spawn(std::int32_t patternIndex, float x, float y, std::int8_t direction, float angle) {
@@ -10,6 +11,7 @@ void CPlayerShotList::Spawn(std::int32_t patternIndex, float x, float y, std::in
   if (pattern->IsEmpty()) return;
   auto shot = std::make_unique<CPlayerShot>(pattern, x, y, direction, angle);
   CLockGuard guard(lock);
+  if (g_SpawnTrace) g_SpawnTrace->shots.push_back({g_SpawnTrace->frame, patternIndex, x, y, direction, angle});
   Append(std::move(shot));
 }
 

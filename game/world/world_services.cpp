@@ -8,6 +8,7 @@
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/spawn_trace.h"
 #include "game/world/world.h"
 
 // The operations through which play objects, the display and the behaviours
@@ -83,12 +84,19 @@ void CWorld::SetWarpLink(std::int32_t index, std::int8_t value) {
 }
 
 void CWorld::PlaySE(std::int32_t n) {
+  if (g_SpawnTrace) g_SpawnTrace->sounds.push_back({g_SpawnTrace->frame, n});
   if (n >= 0 && n < kSoundEffects) g_SoundManager.Play(soundEffects[n]);
 }
 
-void CWorld::PlayBGM(const char* path) { (void)g_BgmPlayer.Play(path); }
+void CWorld::PlayBGM(const char* path) {
+  if (g_SpawnTrace) g_SpawnTrace->music.push_back({g_SpawnTrace->frame, path ? path : ""});
+  (void)g_BgmPlayer.Play(path);
+}
 
-void CWorld::StopBGM() { g_BgmPlayer.Stop(); }
+void CWorld::StopBGM() {
+  if (g_SpawnTrace) g_SpawnTrace->music.push_back({g_SpawnTrace->frame, ""});
+  g_BgmPlayer.Stop();
+}
 
 void CWorld::SetFlash(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t depth) {
   overlayAlpha = alpha;

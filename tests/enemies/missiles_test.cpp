@@ -88,7 +88,7 @@ TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
   for (const auto& c : cases) {
     e->homeX = aim + c.offset;
     e->homeY = 1.75f;
-    e->HomingTurn();
+    enemy_rules::HomingTurn(*e);
     EXPECT_EQ(e->aimAngle, aim);
     EXPECT_NEAR(e->homeX, aim + c.turned, 1e-4f) << c.offset;
     EXPECT_FLOAT_EQ(e->vx, CosDeg(e->homeX) * 1.75f);

@@ -8,6 +8,7 @@
 #include "engine/util/app_directory.h"
 #include "game/app/entry.h"
 #include "game/app/start_point.h"
+#include "game/world/spawn_trace.h"
 #include "platform/backend.h"
 #include "platform/frame_buffer.h"
 #include "platform/input/headless_input.h"
@@ -39,6 +40,7 @@ bool Harness::Start(const StartOptions& options) {
 
 bool Harness::Step(int frames) {
   for (int i = 0; i < frames && running_; ++i) {
+    if (g_SpawnTrace) ++g_SpawnTrace->frame;
     running_ = g_Framework.Step();
     ReleasePressed();
   }

@@ -1,0 +1,5 @@
+// Walkers and runners.
+// No routines yet: these types run nothing.
+#include "enemies/families.h"
+
+std::span<const BehaviourRow> WalkerBehaviours() { return {}; }

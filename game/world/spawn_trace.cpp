@@ -1,0 +1,3 @@
+#include "game/world/spawn_trace.h"
+
+SpawnTrace* g_SpawnTrace = nullptr;
