@@ -116,6 +116,7 @@ void patch_thread_main(PatchWorker* worker, Stream* log, InstallerView* view, Pa
   const int result =
       job ? job(log, sink, folder) : apply_patches(log, kFailureBanner, sink, builtin_patch_table(), folder.c_str());
   worker->result.store(result);
+  worker->finished.store(true);
   view->post_to_ui([view, result]() {
     view->beep(result == 0 ? BeepKind::Ok : BeepKind::Error);
     view->flash();
@@ -177,7 +178,14 @@ void browse_for_folder(InstallerState& state) {
 void confirm_stop(InstallerState& state) {
   const BoxAnswer answer =
       state.window->message_box(BoxKind::WarningYesNo, "Are you sure you want to stop the patching process?", "Close");
-  if (answer == BoxAnswer::Yes) state.window->terminate(1);
+  if (answer != BoxAnswer::Yes) return;
+  // The worker may have finished while the question was open: then its
+  // outputs are complete and its own exit code stands.
+  if (state.worker && state.worker->finished.load()) {
+    state.window->terminate(state.worker->result.load());
+    return;
+  }
+  state.window->terminate(1);
 }
 
 void show_current_directory(InstallerState& state) {
@@ -233,4 +241,12 @@ void installer_dialog_proc(InstallerState& state, InstallerEvent event) {
       window->quit(state.exit_code);
       break;
   }
+}
+
+std::optional<size_t> failure_lines_start(const std::string& log_text) {
+  const size_t run = log_text.rfind("Patching files...");
+  if (run == std::string::npos) return std::nullopt;
+  const size_t heading = log_text.find("Error patching ", run);
+  if (heading == std::string::npos) return std::nullopt;
+  return heading;
 }

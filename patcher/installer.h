@@ -76,7 +76,8 @@ using PatchJob = std::function<int(Stream* log, ProgressSink& sink, const std::s
 struct PatchWorker {
   std::thread thread;
   std::atomic<int> result{0};
-  bool done = false;  // set on the window's thread, after the worker's last update
+  std::atomic<bool> finished{false};  // set by the worker once `result` holds its exit code
+  bool done = false;                  // set on the window's thread, after the worker's last update
 };
 
 struct InstallerState {
@@ -101,3 +102,8 @@ bool installer_is_running(const InstallerState& state);
 // Ends the process at once with `code`, whatever the worker is doing, after
 // removing the output it may be half way through writing.
 [[noreturn]] void end_process_now(int code);
+
+// Where the failure lines of the last run start in the log text (the line
+// "Error patching ..." that heads them), when that run failed; nothing after
+// a success or before any run.
+std::optional<size_t> failure_lines_start(const std::string& log_text);

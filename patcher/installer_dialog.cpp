@@ -213,10 +213,20 @@ void InstallerDialog::set_log_text(const std::string& text) {
   // The log keeps bytes; the view takes only valid UTF-8.
   gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   gtk_text_buffer_set_text(buffer, valid, -1);
+  // After a failed run the banner is taller than the view: show the failure
+  // lines at the top rather than scrolling them away.
+  const std::optional<size_t> failures = failure_lines_start(valid);
+  const glong failures_at = failures ? g_utf8_pointer_to_offset(valid, valid + *failures) : -1;
   g_free(valid);
-  GtkTextIter end;
-  gtk_text_buffer_get_end_iter(buffer, &end);
-  gtk_text_buffer_move_mark(buffer, log_end_, &end);
+  GtkTextIter at;
+  if (failures_at >= 0) {
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, static_cast<gint>(failures_at));
+    gtk_text_buffer_move_mark(buffer, log_end_, &at);
+    gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(log_view_), log_end_, 0.0, TRUE, 0.0, 0.0);
+    return;
+  }
+  gtk_text_buffer_get_end_iter(buffer, &at);
+  gtk_text_buffer_move_mark(buffer, log_end_, &at);
   gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(log_view_), log_end_);
 }
 

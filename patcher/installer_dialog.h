@@ -44,6 +44,7 @@ class InstallerDialog final : public InstallerView {
   bool controls_enabled();
   bool timer_active() const { return timer_id_ != 0; }
   GtkWidget* window_widget() { return window_; }
+  GtkWidget* log_widget() { return log_view_; }
   GtkWidget* progress_widget() { return progress_; }
   // When set, these answer in place of the real message box, and stand in
   // for ending the process.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "patcher/installer_dialog.h"
+#include "patcher/patch_engine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Checked builds: the toolkit's libraries keep caches until the process ends;
@@ -17,6 +18,8 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+  // Ended from outside mid-patch, the installer leaves no half-written file.
+  remove_pending_output_on_interrupt();
   if (!gtk_init_check(&argc, &argv)) {
     // Without a display no message box can be shown either.
     std::fputs("Error initializing controls.\n", stderr);

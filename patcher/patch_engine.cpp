@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -142,9 +145,32 @@ namespace {
 std::mutex g_pending_mutex;
 std::string g_pending_path;
 
+// The same path for a signal handler, which may take no lock: two buffers,
+// and an atomic index of the one that holds the current path (-1: none).
+// A writer fills the buffer not in use before publishing its index.
+constexpr size_t kSignalPathBytes = 4096;
+char g_signal_paths[2][kSignalPathBytes];
+std::atomic<int> g_signal_path_index{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
 void set_pending(const std::string& path) {
   std::lock_guard<std::mutex> lock(g_pending_mutex);
   g_pending_path = path;
+  if (path.empty() || path.size() >= kSignalPathBytes) {
+    g_signal_path_index.store(-1);
+    return;
+  }
+  const int next = g_signal_path_index.load() == 0 ? 1 : 0;
+  std::memcpy(g_signal_paths[next], path.c_str(), path.size() + 1);
+  g_signal_path_index.store(next);
+}
+
+void remove_pending_on_signal(int signal_number) {
+  const int index = g_signal_path_index.load();
+  if (index >= 0) ::unlink(g_signal_paths[index]);
+  // Then end as the signal would have ended the process.
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
 }
 
 std::atomic<unsigned> g_temp_counter{0};
@@ -179,6 +205,7 @@ class PendingOutput {
       const int fd = ::openat(dir_fd_, temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd < 0) {
         if (errno == EEXIST) continue;
+        error_ = errno;
         return;
       }
       set_pending(folder_ + "/" + temp_name_);
@@ -187,6 +214,7 @@ class PendingOutput {
       (void)::fchmod(fd, mode & 0777);
       FILE* file = ::fdopen(fd, "wb");
       if (file == nullptr) {
+        error_ = errno;
         ::close(fd);
         discard();
         return;
@@ -213,29 +241,46 @@ class PendingOutput {
 
   void write(std::span<const uint8_t> bytes) {
     if (!ok() || bytes.empty()) return;
-    if (stream_write(stream_, bytes.data(), bytes.size(), 1) != 1) failed_ = true;
+    errno = 0;
+    if (stream_write(stream_, bytes.data(), bytes.size(), 1) != 1) fail();
   }
 
-  // Flushes, syncs and renames into place. False on any failure, and then
+  // Flushes, syncs and renames into place, then syncs the folder so that the
+  // rename itself survives a power loss. False on any failure, and then
   // nothing under the output's name was touched.
   bool commit() {
     if (stream_ == nullptr) return false;
     FILE* file = static_cast<FILE*>(stream_->handle);
+    errno = 0;
     bool good = !failed_ && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    good = stream_close(stream_) == 0 && good;
+    if (!good) fail();
+    errno = 0;
+    if (stream_close(stream_) != 0 && good) {
+      good = false;
+      fail();
+    }
     stream_ = nullptr;
     if (good && ::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, final_name_.c_str()) == 0) {
       set_pending(std::string());
+      (void)::fsync(dir_fd_);
       return true;
     }
+    if (good) error_ = errno;
     discard();
     return false;
   }
+
+  // Why writing failed, as errno; 0 when unknown.
+  int error() const { return error_; }
 
  private:
   void discard() {
     ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
     set_pending(std::string());
+  }
+  void fail() {
+    failed_ = true;
+    if (error_ == 0) error_ = errno;
   }
 
   int dir_fd_;
@@ -244,9 +289,85 @@ class PendingOutput {
   std::string temp_name_;
   Stream* stream_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 enum class Failure { None, Missing, NoName, Failed };
+
+// What became of one entry; a failure says why in a few words.
+struct Outcome {
+  Failure failure = Failure::None;
+  std::string reason;
+};
+
+Outcome failed(std::string reason) { return {Failure::Failed, std::move(reason)}; }
+
+std::string write_failure(int error) {
+  return error == 0 ? std::string("cannot write") : "cannot write: " + std::string(std::strerror(error));
+}
+
+// True when `name` in the folder is a regular file that already is the
+// entry's target: size and checksum both match.
+bool output_already_patched(int dir_fd, const std::string& name, const PatchEntry& entry) {
+  const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  Fd guard(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<uint64_t>(st.st_size) != entry.target_size) return false;
+  uint32_t a = 0;
+  uint32_t b = 0;
+  std::vector<uint8_t> piece(1 << 16);
+  uint64_t left = entry.target_size;
+  while (left > 0) {
+    const ssize_t got = ::read(fd, piece.data(), left < piece.size() ? static_cast<size_t>(left) : piece.size());
+    if (got <= 0) return false;
+    for (ssize_t i = 0; i < got; ++i) {
+      a += piece[static_cast<size_t>(i)];
+      b += a;
+    }
+    left -= static_cast<uint64_t>(got);
+  }
+  return (b & 0xFFFFFFu) == (entry.target_checksum & 0xFFFFFFu);
+}
+
+// Our own temporary files left by a run that was killed: ".<output>.part-<pid>-<n>".
+bool is_leftover_of(const char* file, const std::string& output) {
+  const std::string prefix = "." + output + ".part-";
+  if (std::strncmp(file, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* rest = file + prefix.size();
+  const char* dash = std::strchr(rest, '-');
+  if (dash == nullptr || dash == rest || dash[1] == '\0') return false;
+  for (const char* c = rest; *c != '\0'; ++c) {
+    if (c != dash && (*c < '0' || *c > '9')) return false;
+  }
+  return true;
+}
+
+void remove_leftovers(int dir_fd, std::span<const PatchEntry> table) {
+  const int fd = ::dup(dir_fd);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> doomed;
+  while (const dirent* item = ::readdir(dir)) {
+    for (const PatchEntry& entry : table) {
+      const std::optional<std::string> out = output_name(entry.name);
+      if (out && is_leftover_of(item->d_name, *out)) doomed.emplace_back(item->d_name);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& name : doomed) {
+    struct stat st {};
+    // Only plain files: a folder or anything else of that name is not ours.
+    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      ::unlinkat(dir_fd, name.c_str(), 0);
+    }
+  }
+}
 
 // Copies `size` bytes of an open source to the output in pieces, so a source
 // of any size can be written unchanged without holding it in memory.
@@ -264,66 +385,82 @@ bool copy_source(Stream* source, uint64_t size, PendingOutput& out) {
   return true;
 }
 
-Failure patch_entry(int dir_fd, const std::string& folder, const PatchEntry& entry, ProgressSink& sink) {
+Outcome patch_entry(int dir_fd, const std::string& folder, const PatchEntry& entry, ProgressSink& sink) {
   const std::optional<std::string> out_name = output_name(entry.name);
-  if (!out_name) return Failure::NoName;
+  if (!out_name) return {Failure::NoName, {}};
 
-  const int source_fd = ::openat(dir_fd, entry.name, O_RDONLY | O_CLOEXEC);
-  if (source_fd < 0) return Failure::Missing;
+  // Opened without blocking, so that a named pipe under the source's name
+  // cannot hang the worker before the regular-file check turns it away.
+  const int source_fd = ::openat(dir_fd, entry.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (source_fd < 0) return {Failure::Missing, {}};
   Fd source_guard(source_fd);
   struct stat source_stat {};
   // Only a regular file is a source; a folder of that name counts as missing.
-  if (::fstat(source_fd, &source_stat) != 0 || !S_ISREG(source_stat.st_mode)) return Failure::Missing;
+  if (::fstat(source_fd, &source_stat) != 0 || !S_ISREG(source_stat.st_mode)) return {Failure::Missing, {}};
+  const int flags = ::fcntl(source_fd, F_GETFL);
+  if (flags < 0 || ::fcntl(source_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed("cannot read");
   FILE* source_file = ::fdopen(source_fd, "rb");
-  if (source_file == nullptr) return Failure::Missing;
+  if (source_file == nullptr) return {Failure::Missing, {}};
   source_guard.release();
   StreamPtr source(stream_from_file(source_file), &stream_close);
   if (!source) {
     std::fclose(source_file);
-    return Failure::Failed;
+    return failed("out of memory");
   }
-
-  PendingOutput out(dir_fd, folder, *out_name, source_stat.st_mode);
-  if (!out.ok()) return Failure::Failed;
-  sink.set_range(entry.target_size);
 
   // Sizes compare in 64 bits: a 4 GiB source must not pass as a small one.
   const uint64_t measured = static_cast<uint64_t>(source_stat.st_size);
-  auto write_source_unchanged = [&]() {
-    // A file that fails the check is written unchanged under its new name.
-    if (copy_source(source.get(), measured, out)) {
+  // A source that fails its check is written unchanged under the new name,
+  // unless the new name already holds the patched file from an earlier run:
+  // a user's good output is never replaced by a copy of a bad source.
+  std::optional<PendingOutput> out;
+  auto write_source_unchanged = [&](const char* why) -> Outcome {
+    if (output_already_patched(dir_fd, *out_name, entry)) {
+      sink.set_range(entry.target_size);
       sink.set_position(entry.target_size);
-      out.commit();
+      return {};
     }
-    return Failure::Failed;
+    if (!out) out.emplace(dir_fd, folder, *out_name, source_stat.st_mode);
+    if (!out->ok()) return failed(write_failure(out->error()));
+    sink.set_range(entry.target_size);
+    if (!copy_source(source.get(), measured, *out)) {
+      return failed(out->ok() ? std::string("cannot read") : write_failure(out->error()));
+    }
+    sink.set_position(entry.target_size);
+    if (!out->commit()) return failed(write_failure(out->error()));
+    return failed(why);
   };
-  if (measured != entry.source_size) return write_source_unchanged();
+  if (measured != entry.source_size) return write_source_unchanged("wrong size");
 
   std::vector<uint8_t> source_bytes;
   std::vector<uint8_t> target_bytes;
   try {
     source_bytes.resize(static_cast<size_t>(measured));
   } catch (const std::bad_alloc&) {
-    return Failure::Failed;  // nothing written, an earlier output stays
+    return failed("out of memory");  // nothing written, an earlier output stays
   }
   if (!source_bytes.empty() &&
       stream_read(source.get(), source_bytes.data(), 1, source_bytes.size()) != source_bytes.size()) {
-    return Failure::Failed;
+    return failed("cannot read");
   }
-  if (checksum(source_bytes) != (entry.source_checksum & 0xFFFFFFu)) return write_source_unchanged();
+  if (checksum(source_bytes) != (entry.source_checksum & 0xFFFFFFu)) return write_source_unchanged("wrong checksum");
   try {
     target_bytes.resize(entry.target_size);
   } catch (const std::bad_alloc&) {
-    return write_source_unchanged();
+    return write_source_unchanged("out of memory");
   }
   const std::span<const uint8_t> delta(entry.stream, entry.stream == nullptr ? 0 : entry.stream_len);
+  out.emplace(dir_fd, folder, *out_name, source_stat.st_mode);
+  if (!out->ok()) return failed(write_failure(out->error()));
+  sink.set_range(entry.target_size);
   if (!decode(source_bytes, delta, target_bytes, &sink) ||
       checksum(target_bytes) != (entry.target_checksum & 0xFFFFFFu)) {
     // A broken stream never produces a file that looks patched.
-    return write_source_unchanged();
+    return write_source_unchanged("bad patch data");
   }
-  out.write(target_bytes);
-  return out.commit() ? Failure::None : Failure::Failed;
+  out->write(target_bytes);
+  if (!out->commit()) return failed(write_failure(out->error()));
+  return {};
 }
 
 // Writes the banner with its one "%s" replaced by `text`. The banner is only
@@ -348,6 +485,7 @@ int apply_patches(Stream* log, const char* banner, ProgressSink& sink, std::span
   stream_puts(log, "Patching files...\n");
   const std::string folder_path = folder == nullptr ? "." : folder;
   Fd dir(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd >= 0) remove_leftovers(dir.fd, table);
   int failures = 0;
   for (const PatchEntry& entry : table) {
     const char* name = entry.name == nullptr ? "" : entry.name;
@@ -355,14 +493,20 @@ int apply_patches(Stream* log, const char* banner, ProgressSink& sink, std::span
     std::snprintf(status, sizeof status, "Patching %s...", name);
     sink.set_status(status);
 
-    const Failure failure = dir.fd < 0 ? Failure::Missing : patch_entry(dir.fd, folder_path, entry, sink);
-    if (failure == Failure::None) continue;
+    const Outcome outcome = dir.fd < 0 ? Outcome{Failure::Missing, {}} : patch_entry(dir.fd, folder_path, entry, sink);
+    if (outcome.failure == Failure::None) continue;
     if (failures == 0) {
-      stream_puts(log,
-                  failure == Failure::Failed ? "Error patching file(s):\n" : "Error patching the following file(s):\n");
+      stream_puts(log, outcome.failure == Failure::Failed ? "Error patching file(s):\n"
+                                                          : "Error patching the following file(s):\n");
     }
-    if (failure == Failure::Missing) {
+    // The name, and why in parentheses where that is known.
+    if (outcome.failure == Failure::Missing) {
       stream_printf(log, "%s (missing)\n", name);
+    } else if (!outcome.reason.empty()) {
+      stream_puts(log, name);
+      stream_puts(log, " (");
+      stream_puts(log, outcome.reason.c_str());
+      stream_puts(log, ")\n");
     } else {
       stream_printf(log, "%s\n", name);
     }
@@ -376,6 +520,14 @@ int apply_patches(Stream* log, const char* banner, ProgressSink& sink, std::span
   write_banner(log, banner, "Error patching file(s).");
   stream_printf(log, "%d file(s) affected.\n", failures);
   return 1;
+}
+
+void remove_pending_output_on_interrupt() {
+  struct sigaction action {};
+  action.sa_handler = remove_pending_on_signal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
 }
 
 void discard_pending_output() {

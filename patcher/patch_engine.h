@@ -57,8 +57,10 @@ std::optional<std::string> output_name(const char* name);
 bool decode(std::span<const uint8_t> source, std::span<const uint8_t> delta, std::span<uint8_t> target,
             ProgressSink* sink);
 
-// Patches every entry of `table` inside `folder`. Logs and reports progress as
-// it goes; 0 when every entry was patched, 1 otherwise. `banner` is the
+// Patches every entry of `table` inside `folder`. Temporary files that an
+// earlier, killed run left under our own naming are removed first. Logs and
+// reports progress as it goes; a failed file's line says why in parentheses.
+// 0 when every entry was patched, 1 otherwise. `banner` is the
 // failure banner: its one "%s" is replaced, everything else is copied as text.
 int apply_patches(Stream* log, const char* banner, ProgressSink& sink,
                   std::span<const PatchEntry> table = builtin_patch_table(), const char* folder = ".");
@@ -66,6 +68,10 @@ int apply_patches(Stream* log, const char* banner, ProgressSink& sink,
 // Removes the temporary file of an output being written, if any. Safe to call
 // from another thread just before the process ends.
 void discard_pending_output();
+
+// From now on SIGTERM and SIGINT first remove the temporary file of an output
+// being written, then end the process as they would have.
+void remove_pending_output_on_interrupt();
 
 // The installer's greeting in the log.
 void write_credits(Stream* log);

@@ -153,7 +153,7 @@ TEST_F(InstallerDialogTest, MismatchedFileIsCopiedUnderItsNewNameAndTheRunFails)
   dialog.press_patch();
   ASSERT_TRUE(run_until_idle(dialog));
   const std::string log = dialog.log_text();
-  EXPECT_NE(log.find("Error patching file(s):\r\ntalvenik.dat\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error patching file(s):\r\ntalvenik.dat (wrong checksum)\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Error: Error patching file(s).\r\n1 file(s) affected.\r\n"), std::string::npos) << log;
   EXPECT_EQ(dialog.beeps_error, 1);
   EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), pack);
@@ -246,6 +246,24 @@ TEST_F(InstallerDialogTest, ClosingDuringWorkAsksFirst) {
   EXPECT_EQ(asked.size(), 2u);
 }
 
+TEST_F(InstallerDialogTest, YesAfterTheWorkerHasFinishedKeepsItsExitCode) {
+  InstallerDialog dialog;
+  dialog.state().job = [&](Stream*, ProgressSink&, const std::string&) { return 0; };
+  dialog.answer_box = [&](BoxKind, const std::string&, const std::string&) { return BoxAnswer::Yes; };
+  std::vector<int> terminated;
+  dialog.on_terminate = [&](int code) { terminated.push_back(code); };
+  dialog.start();
+  dialog.set_folder(folder.path().string());
+  dialog.press_patch();
+  // The worker ends while the window has not yet seen it end.
+  ASSERT_TRUE(installer_is_running(dialog.state()));
+  for (int i = 0; i < 5000 && !dialog.state().worker->finished.load(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(dialog.state().worker->finished.load());
+  dialog.press_close();
+  EXPECT_EQ(terminated, std::vector<int>{0});
+  ASSERT_TRUE(run_until_idle(dialog));
+}
+
 TEST_F(InstallerDialogTest, MissingFileShowsTheBannerAndFlashes) {
   InstallerDialog dialog;
   dialog.start();
@@ -257,6 +275,19 @@ TEST_F(InstallerDialogTest, MissingFileShowsTheBannerAndFlashes) {
             std::string::npos);
   EXPECT_EQ(dialog.beeps_error, 1);
   EXPECT_EQ(dialog.flashes, 1);
+  // The failure lines stay in view above the banner.
+  dialog.pump_for(200ms);
+  GtkTextView* view = GTK_TEXT_VIEW(dialog.log_widget());
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter start, end, found;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  ASSERT_TRUE(gtk_text_iter_backward_search(&end, "talvenik.exe (missing)", GTK_TEXT_SEARCH_TEXT_ONLY, &found, nullptr,
+                                            nullptr));
+  GdkRectangle visible, line;
+  gtk_text_view_get_visible_rect(view, &visible);
+  gtk_text_view_get_iter_location(view, &found, &line);
+  EXPECT_GE(line.y, visible.y);
+  EXPECT_LE(line.y + line.height, visible.y + visible.height);
   // For a person to look at: PATCHER_SCREENSHOT=/some/file.png.
   dialog.pump_for(300ms);
   const char* out = std::getenv("PATCHER_SCREENSHOT");

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -135,14 +136,15 @@ TEST(ApplyPatches, FailureLogsNameTheKindOfTheFirstFailure) {
          bad[500] ^= 1;
          write_bytes(dir / "talvenik.dat", bad);
        },
-       "Patching files...\nError patching file(s):\ntalvenik.dat\n" + banner_tail + "1 file(s) affected.\n"},
+       "Patching files...\nError patching file(s):\ntalvenik.dat (wrong checksum)\n" + banner_tail +
+           "1 file(s) affected.\n"},
       {"missing pack, executable of the wrong size",
        [](const Fixture& fx, const TempDir& dir) {
          Bytes longer = fx.files[1].source;
          longer.push_back(0);
          write_bytes(dir / "talvenik.exe", longer);
        },
-       "Patching files...\nError patching the following file(s):\ntalvenik.dat (missing)\ntalvenik.exe\n" +
+       "Patching files...\nError patching the following file(s):\ntalvenik.dat (missing)\ntalvenik.exe (wrong size)\n" +
            banner_tail + "2 file(s) affected.\n"},
       {"a folder where the pack should be",
        [](const Fixture& fx, const TempDir& dir) {
@@ -157,7 +159,8 @@ TEST(ApplyPatches, FailureLogsNameTheKindOfTheFirstFailure) {
          fx.put_sources(dir);
          fs::create_directory(dir / "talvenik_e.dat");
        },
-       "Patching files...\nError patching file(s):\ntalvenik.dat\n" + banner_tail + "1 file(s) affected.\n"},
+       "Patching files...\nError patching file(s):\ntalvenik.dat (cannot write: Is a directory)\n" + banner_tail +
+           "1 file(s) affected.\n"},
   };
   for (const Case& c : cases) {
     Fixture fx;
@@ -204,7 +207,7 @@ TEST(ApplyPatches, BrokenStreamFailsTheFileInsteadOfWritingGarbage) {
   RecordingSink sink;
   EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 1);
   EXPECT_EQ(log.text(),
-            "Patching files...\nError patching file(s):\ntalvenik.dat\ntalvenik.exe\n"
+            "Patching files...\nError patching file(s):\ntalvenik.dat (bad patch data)\ntalvenik.exe (bad patch data)\n"
             "BANNER Error patching file(s).\n2 file(s) affected.\n");
   EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), fx.files[0].source);
   EXPECT_EQ(read_bytes(dir / "talvenik_e.exe"), fx.files[1].source);
@@ -257,7 +260,7 @@ TEST(ApplyPatches, AFailedWriteLeavesTheEarlierOutputAndNoTemporaryFile) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(log.text(),
-            "Patching files...\nError patching file(s):\ntalvenik.dat\n"
+            "Patching files...\nError patching file(s):\ntalvenik.dat (cannot write: File too large)\n"
             "BANNER Error patching file(s).\n1 file(s) affected.\n");
   EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
@@ -337,6 +340,92 @@ TEST(ApplyPatches, EndingTheProcessMidWriteLeavesNoPartialOutput) {
       testing::ExitedWithCode(1), "");
   EXPECT_EQ(count_files(dir), 3u);
   EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), earlier);
+}
+
+TEST(ApplyPatches, AKillAtAnyTimeLeavesNoPartialFileAfterTheNextRun) {
+  Fixture fx;
+  TempDir dir;
+  fx.put_sources(dir);
+  // SIGTERM mid-write: the handler removes the temporary file itself.
+  EXPECT_EXIT(
+      {
+        remove_pending_output_on_interrupt();
+        BlockingSink sink;
+        Log log;
+        std::thread worker([&] { apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()); });
+        sink.wait_blocked();
+        if (count_files(dir) != 3) std::_Exit(3);  // the temporary file is there
+        ::raise(SIGTERM);
+        std::_Exit(4);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(count_files(dir), 2u);
+
+  // SIGKILL leaves the file behind; the next run removes what is ours and
+  // nothing else.
+  const Bytes junk = patcher_test::bytes_of("half a file");
+  for (const char* name : {".talvenik_e.dat.part-4242-0", ".talvenik_e.exe.part-1-17"}) write_bytes(dir / name, junk);
+  for (const char* name : {".talvenik_e.dat.part-x-1", ".talvenik_e.dat.part-12-", "notes.part-1-2"}) {
+    write_bytes(dir / name, junk);
+  }
+  fs::create_directory(dir.path() / ".talvenik_e.dat.part-7-7");
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 0);
+  std::vector<std::string> left;
+  for (const auto& item : fs::directory_iterator(dir.path())) left.push_back(item.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".talvenik_e.dat.part-12-", ".talvenik_e.dat.part-7-7",
+                                            ".talvenik_e.dat.part-x-1", "notes.part-1-2", "talvenik.dat",
+                                            "talvenik.exe", "talvenik_e.dat", "talvenik_e.exe"}));
+}
+
+TEST(ApplyPatches, ANamedPipeAtASourceNameCountsAsMissingWithoutBlocking) {
+  Fixture fx;
+  TempDir dir;
+  fx.put_sources(dir);
+  fs::remove(dir / "talvenik.dat");
+  ASSERT_EQ(::mkfifo((dir / "talvenik.dat").c_str(), 0600), 0);
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 1);
+  EXPECT_EQ(log.text(),
+            "Patching files...\nError patching the following file(s):\ntalvenik.dat (missing)\n"
+            "BANNER Error patching file(s).\n1 file(s) affected.\n");
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.exe"), fx.files[1].target);
+}
+
+TEST(ApplyPatches, ARerunNeverReplacesAnOutputThatIsAlreadyPatched) {
+  Fixture fx;
+  TempDir dir;
+  // A good English pack from an earlier run; since then the Japanese pack was
+  // altered and the launcher removed.
+  write_bytes(dir / "talvenik_e.dat", fx.files[0].target);
+  Bytes altered = fx.files[0].source;
+  altered[10] ^= 0x40;
+  write_bytes(dir / "talvenik.dat", altered);
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 1);
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), fx.files[0].target);
+  EXPECT_EQ(log.text(),
+            "Patching files...\nError patching the following file(s):\ntalvenik.exe (missing)\n"
+            "BANNER Error patching file(s).\n1 file(s) affected.\n");
+
+  // An English pack that is not the target is still replaced by the copy.
+  Bytes stale = fx.files[0].target;
+  stale[3] ^= 1;
+  write_bytes(dir / "talvenik_e.dat", stale);
+  apply_patches(log.get(), kBanner, sink, std::span(fx.table).first(1), dir.path().c_str());
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), altered);
+}
+
+TEST(FailureLines, StartAtTheHeadingOfTheLastFailedRun) {
+  EXPECT_EQ(failure_lines_start(""), std::nullopt);
+  EXPECT_EQ(failure_lines_start("Patching files...\r\nPatch successful!\r\n"), std::nullopt);
+  const std::string failed = "Patching files...\r\nError patching file(s):\r\na.dat (wrong size)\r\nBANNER\r\n";
+  EXPECT_EQ(failure_lines_start(failed), std::optional<size_t>(19));
+  EXPECT_EQ(failure_lines_start(failed + "Patching files...\r\nPatch successful!\r\n"), std::nullopt);
 }
 
 TEST(LogStream, KeepsAtMost4096CharactersCuttingWholeLines) {
