@@ -71,3 +71,50 @@ float TanDeg(float degrees) {
 void SeedRandom(std::uint32_t seed) { g_twister.seed(seed); }
 
 std::uint32_t Random() { return static_cast<std::uint32_t>(g_twister()) >> 2; }
+
+namespace {
+
+// Cubic coefficients (t^3, t^2, t, 1) of each weight of each segment, for the
+// knots 0, 0, 0, 0, 1, 2, ... n, n, n, n.
+constexpr float kBSplineCoefficients[5][4][4] = {
+    // First: the curve starts at the first control point.
+    {{-1.0f, 3.0f, -3.0f, 1.0f},
+     {7.0f / 4.0f, -9.0f / 2.0f, 3.0f, 0.0f},
+     {-11.0f / 12.0f, 3.0f / 2.0f, 0.0f, 0.0f},
+     {1.0f / 6.0f, 0.0f, 0.0f, 0.0f}},
+    // Second.
+    {{-1.0f / 4.0f, 3.0f / 4.0f, -3.0f / 4.0f, 1.0f / 4.0f},
+     {7.0f / 12.0f, -5.0f / 4.0f, 1.0f / 4.0f, 7.0f / 12.0f},
+     {-1.0f / 2.0f, 1.0f / 2.0f, 1.0f / 2.0f, 1.0f / 6.0f},
+     {1.0f / 6.0f, 0.0f, 0.0f, 0.0f}},
+    // Inner: the uniform cubic B-spline.
+    {{-1.0f / 6.0f, 1.0f / 2.0f, -1.0f / 2.0f, 1.0f / 6.0f},
+     {1.0f / 2.0f, -1.0f, 0.0f, 2.0f / 3.0f},
+     {-1.0f / 2.0f, 1.0f / 2.0f, 1.0f / 2.0f, 1.0f / 6.0f},
+     {1.0f / 6.0f, 0.0f, 0.0f, 0.0f}},
+    // Next to last.
+    {{-1.0f / 6.0f, 1.0f / 2.0f, -1.0f / 2.0f, 1.0f / 6.0f},
+     {1.0f / 2.0f, -1.0f, 0.0f, 2.0f / 3.0f},
+     {-7.0f / 12.0f, 1.0f / 2.0f, 1.0f / 2.0f, 1.0f / 6.0f},
+     {1.0f / 4.0f, 0.0f, 0.0f, 0.0f}},
+    // Last: the curve ends at the last control point.
+    {{-1.0f / 6.0f, 1.0f / 2.0f, -1.0f / 2.0f, 1.0f / 6.0f},
+     {11.0f / 12.0f, -5.0f / 4.0f, -1.0f / 4.0f, 7.0f / 12.0f},
+     {-7.0f / 4.0f, 3.0f / 4.0f, 3.0f / 4.0f, 1.0f / 4.0f},
+     {1.0f, 0.0f, 0.0f, 0.0f}},
+};
+
+}  // namespace
+
+void BSplineWeights(BSplineSegment segment, float t, float weights[4]) {
+  const auto index = static_cast<std::size_t>(segment);
+  if (!weights) return;
+  if (index >= 5) {
+    for (int i = 0; i < 4; ++i) weights[i] = 0.0f;
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float* c = kBSplineCoefficients[index][i];
+    weights[i] = ((c[0] * t + c[1]) * t + c[2]) * t + c[3];
+  }
+}

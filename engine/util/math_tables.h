@@ -21,3 +21,12 @@ float CosTableEntry(int index);
 void SeedRandom(std::uint32_t seed);
 // Next Mersenne Twister output shifted right by 2: 0 to 0x3FFFFFFF.
 std::uint32_t Random();
+
+// The segments of a clamped cubic B-spline with evenly spaced inner knots:
+// the two segments at each end have weights of their own, every segment in
+// between shares the uniform ones.
+enum class BSplineSegment { First, Second, Inner, NextToLast, Last };
+
+// The four basis weights of segment `segment` at `t` (0 to 1 within the
+// segment), for the four control points that shape it. They sum to 1.
+void BSplineWeights(BSplineSegment segment, float t, float weights[4]);

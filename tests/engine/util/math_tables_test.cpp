@@ -62,3 +62,68 @@ TEST(MathTables, RandomStaysBelowThirtyBits) {
   SeedRandom(12345);
   for (int i = 0; i < 5000; ++i) ASSERT_LE(Random(), 1073741823u);
 }
+
+namespace {
+
+struct Weights {
+  float w[4];
+};
+
+Weights WeightsAt(BSplineSegment segment, float t) {
+  Weights out{};
+  BSplineWeights(segment, t, out.w);
+  return out;
+}
+
+constexpr BSplineSegment kSegments[] = {BSplineSegment::First, BSplineSegment::Second, BSplineSegment::Inner,
+                                        BSplineSegment::NextToLast, BSplineSegment::Last};
+
+}  // namespace
+
+TEST(BSplineWeights, EachSegmentAtItsEndsAndMiddle) {
+  struct Case {
+    BSplineSegment segment;
+    float t;
+    float expected[4];
+  };
+  const Case cases[] = {
+      {BSplineSegment::First, 0.0f, {1.0f, 0.0f, 0.0f, 0.0f}},
+      {BSplineSegment::First, 0.5f, {0.125f, 0.59375f, 0.26041667f, 0.02083333f}},
+      {BSplineSegment::Second, 0.0f, {0.25f, 7.0f / 12.0f, 1.0f / 6.0f, 0.0f}},
+      {BSplineSegment::Second, 0.5f, {0.03125f, 0.46875f, 0.47916667f, 0.02083333f}},
+      {BSplineSegment::Inner, 0.0f, {1.0f / 6.0f, 2.0f / 3.0f, 1.0f / 6.0f, 0.0f}},
+      {BSplineSegment::Inner, 0.5f, {0.02083333f, 0.47916667f, 0.47916667f, 0.02083333f}},
+      {BSplineSegment::NextToLast, 0.5f, {0.02083333f, 0.47916667f, 0.46875f, 0.03125f}},
+      {BSplineSegment::NextToLast, 1.0f, {0.0f, 1.0f / 6.0f, 7.0f / 12.0f, 0.25f}},
+      {BSplineSegment::Last, 0.5f, {0.02083333f, 0.26041667f, 0.59375f, 0.125f}},
+      {BSplineSegment::Last, 1.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    const Weights w = WeightsAt(c.segment, c.t);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(w.w[i], c.expected[i], 1e-6f) << static_cast<int>(c.segment) << " t=" << c.t << " weight " << i;
+    }
+  }
+}
+
+TEST(BSplineWeights, SumToOneAndJoinSmoothlyFromSegmentToSegment) {
+  for (BSplineSegment segment : kSegments) {
+    for (int step = 0; step <= 16; ++step) {
+      const Weights w = WeightsAt(segment, step / 16.0f);
+      EXPECT_NEAR(w.w[0] + w.w[1] + w.w[2] + w.w[3], 1.0f, 1e-6f);
+      for (float weight : w.w) EXPECT_GE(weight, -1e-7f);
+    }
+  }
+  // Where one segment ends the next begins: its last three control points
+  // are the next segment's first three, with the same weights, and the
+  // curve leaves the first point of the earlier segment behind.
+  const BSplineSegment chain[] = {BSplineSegment::First, BSplineSegment::Second,     BSplineSegment::Inner,
+                                  BSplineSegment::Inner, BSplineSegment::NextToLast, BSplineSegment::Last};
+  for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+    const Weights end = WeightsAt(chain[i], 1.0f);
+    const Weights start = WeightsAt(chain[i + 1], 0.0f);
+    EXPECT_NEAR(end.w[0], 0.0f, 1e-6f) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(end.w[k + 1], start.w[k], 1e-6f) << i << " weight " << k;
+    EXPECT_NEAR(start.w[3], 0.0f, 1e-6f) << i;
+  }
+}
