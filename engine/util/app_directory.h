@@ -1,5 +1,6 @@
 #pragma once
 // The folder that holds the executable, made the current directory on request.
+#include <cstddef>
 #include <string>
 
 #include "platform/window_token.h"
@@ -14,6 +15,25 @@ class CAppDirectory {
 
   // The folder, ending with its separator ("" before Init).
   const std::string& Path() const { return path_; }
+  // Copies the folder into `buffer` of `size` bytes with its terminator.
+  // Nothing is copied for a null buffer, nor (false) when it does not fit.
+  bool CopyPath(char* buffer, std::size_t size) const;
+
+  // Makes the executable's folder current, then changes to `folder` given
+  // relative to it. False when the folder cannot be entered.
+  bool SetCurrentRelative(const char* folder) const;
+  // Makes the executable's folder current, then changes to the folder part
+  // of `filePath` (cut after its last '/', or its last '\' when it has no
+  // '/'); a path without a folder part stays in the executable's folder.
+  bool SetCurrentToFolderOf(const char* filePath) const;
+
+  // Message box with the caption "Error" (owned by the main window).
+  void ShowError(const char* text) const;
+
+  // Splits a path into its folder (with the final separator) and its file
+  // name with extension; a leading drive ("C:") is dropped. Either '/' or
+  // '\' separates.
+  static void SplitPath(const char* path, std::string& directory, std::string& name);
 
   // The folder part of a module path: everything up to and including its last
   // '/', or its last '\' when it has no '/'; "./" when it has neither.
