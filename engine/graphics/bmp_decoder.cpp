@@ -53,6 +53,7 @@ std::uint32_t CBmpImage::BytesPerPixel() const {
 
 bool CBmpImage::Load(const char* path) {
   pixels_.clear();
+  packedSize_ = 0;
   std::vector<std::uint8_t> file;
   if (!path || !g_FileSystem.ReadAll(path, file)) return false;
   return Decode(file);
@@ -60,6 +61,7 @@ bool CBmpImage::Load(const char* path) {
 
 bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   pixels_.clear();
+  packedSize_ = 0;
   depth_ = 0;
   width_ = height_ = rowLength_ = 0;
 
@@ -167,28 +169,127 @@ void CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint
   Blit(destination, destinationDepth, pitchPixels, SIZE_MAX);
 }
 
+namespace {
+
+// Hands out an image's pixels in order, row after row over the full row
+// length, from decoded pixels or from runs.
+class PixelReader {
+ public:
+  PixelReader(std::span<const std::uint8_t> data, std::size_t pixelBytes, bool packed)
+      : data_(data), pixelBytes_(pixelBytes), packed_(packed) {}
+
+  // The next pixel's bytes; null when the data runs out.
+  const std::uint8_t* Next() {
+    if (!packed_) {
+      if (at_ + pixelBytes_ > data_.size()) return nullptr;
+      const std::uint8_t* p = data_.data() + at_;
+      at_ += pixelBytes_;
+      return p;
+    }
+    while (left_ == 0) {
+      if (at_ + 1 + pixelBytes_ > data_.size()) return nullptr;
+      left_ = data_[at_];
+      value_ = data_.data() + at_ + 1;
+      at_ += 1 + pixelBytes_;
+    }
+    --left_;
+    return value_;
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::size_t pixelBytes_;
+  bool packed_;
+  std::size_t at_ = 0;
+  std::uint32_t left_ = 0;
+  const std::uint8_t* value_ = nullptr;
+};
+
+}  // namespace
+
 bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint32_t pitchPixels,
                      std::size_t destinationBytes) const {
   if (!destination || pixels_.empty() || pitchPixels < width_) return false;
-  std::size_t pixelBytes = 0;
-  if (destinationDepth == 24 || destinationDepth == 32)
-    pixelBytes = 4;
-  else if (destinationDepth == 16)
-    pixelBytes = 2;
+  std::size_t pixelBytes = 0;    // what the image holds per pixel
+  std::size_t writtenBytes = 0;  // what the destination takes per pixel
+  const bool throughTable = destinationDepth == 8;
+  if (destinationDepth == 24 || destinationDepth == 32) {
+    pixelBytes = writtenBytes = 4;
+  } else if (destinationDepth == 16) {
+    pixelBytes = writtenBytes = 2;
+  } else if (throughTable && colourTable_) {
+    pixelBytes = 1;
+    writtenBytes = 2;
+  }
   // Copying 4-byte pixels out of a 1- or 2-byte image would read past it.
   if (pixelBytes == 0 || pixelBytes != BytesPerPixel()) return false;
-  const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * pixelBytes;
+  const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * writtenBytes;
   if (needed > destinationBytes) return false;
   auto* out = static_cast<std::uint8_t*>(destination);
+  if (!IsPacked() && !throughTable) {
+    for (std::uint32_t y = 0; y < height_; ++y) {
+      std::memcpy(out + static_cast<std::size_t>(y) * pitchPixels * pixelBytes,
+                  pixels_.data() + static_cast<std::size_t>(y) * rowLength_ * pixelBytes, width_ * pixelBytes);
+    }
+    return true;
+  }
+  // Runs (or table lookups) go pixel by pixel. Packed data was made by Pack
+  // and covers every pixel; should it fall short, the rest stays untouched.
+  PixelReader reader(pixels_, pixelBytes, IsPacked());
   for (std::uint32_t y = 0; y < height_; ++y) {
-    std::memcpy(out + static_cast<std::size_t>(y) * pitchPixels * pixelBytes,
-                pixels_.data() + static_cast<std::size_t>(y) * rowLength_ * pixelBytes, width_ * pixelBytes);
+    std::uint8_t* row = out + static_cast<std::size_t>(y) * pitchPixels * writtenBytes;
+    for (std::uint32_t x = 0; x < rowLength_; ++x) {
+      const std::uint8_t* pixel = reader.Next();
+      if (!pixel) return false;
+      if (x >= width_) continue;
+      if (throughTable)
+        Put16(row + static_cast<std::size_t>(x) * 2, (*colourTable_)[*pixel]);
+      else
+        std::memcpy(row + static_cast<std::size_t>(x) * pixelBytes, pixel, pixelBytes);
+    }
   }
   return true;
 }
 
+bool CBmpImage::Pack() {
+  const std::size_t pixelBytes = BytesPerPixel();
+  if (IsPacked() || pixels_.empty() || pixelBytes == 0) return false;
+  std::vector<std::uint8_t> runs;
+  const std::size_t count = pixels_.size() / pixelBytes;
+  for (std::size_t i = 0; i < count;) {
+    const std::uint8_t* value = pixels_.data() + i * pixelBytes;
+    std::size_t length = 1;
+    while (length < kMaxRun && i + length < count &&
+           std::memcmp(value, pixels_.data() + (i + length) * pixelBytes, pixelBytes) == 0) {
+      ++length;
+    }
+    runs.push_back(static_cast<std::uint8_t>(length));
+    runs.insert(runs.end(), value, value + pixelBytes);
+    i += length;
+  }
+  // Runs of one pixel each cost a byte more per pixel: bounded by twice the
+  // largest decoded image, far below 32 bits.
+  pixels_ = std::move(runs);
+  packedSize_ = static_cast<std::uint32_t>(pixels_.size());
+  return true;
+}
+
+void CBmpImage::CopyFrom(const CBmpImage& other) {
+  if (&other == this) return;
+  requestedDepth_ = other.requestedDepth_;
+  depth_ = other.depth_;
+  width_ = other.width_;
+  height_ = other.height_;
+  rowLength_ = other.rowLength_;
+  packedSize_ = other.packedSize_;
+  colourTable_ = other.colourTable_;
+  pixels_ = other.pixels_;
+}
+
+void CBmpImage::SetColourTable(const std::array<std::uint16_t, 256>& table) { colourTable_ = table; }
+
 std::uint32_t CBmpImage::Pixel32(std::uint32_t x, std::uint32_t y) const {
-  if (x >= width_ || y >= height_ || BytesPerPixel() != 4) return 0;
+  if (x >= width_ || y >= height_ || BytesPerPixel() != 4 || IsPacked()) return 0;
   std::uint32_t value = 0;
   std::memcpy(&value, pixels_.data() + (static_cast<std::size_t>(y) * rowLength_ + x) * 4, 4);
   return value;

@@ -364,3 +364,110 @@ TEST_F(ImageMagickBmpTest, AlphaFilesKeepTheirStoredAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+std::vector<T> BlitInto(const CBmpImage& image, std::uint8_t depth, std::uint32_t pitch, std::size_t elements) {
+  std::vector<T> out(elements, static_cast<T>(0x7777));
+  EXPECT_TRUE(image.Blit(out.data(), depth, pitch, out.size() * sizeof(T)));
+  return out;
+}
+
+}  // namespace
+
+TEST(BmpDecoderTest, PackedRunsHoldAtMost255PixelsAndBlitLikeTheDecodedImage) {
+  // 300 × 2 of one index, then a row of alternating indices: rows are 300
+  // pixels long, so the uniform part is 600 pixels = runs 255, 255, 90.
+  std::vector<std::uint8_t> indices(300 * 3, 5);
+  for (std::size_t x = 0; x < 300; ++x) indices[600 + x] = static_cast<std::uint8_t>(x % 2);
+  const auto file = EncodeBmp(Indexed(300, 3, indices, {0, 0x112233, 0, 0, 0, 0x445566}));
+  CBmpImage packed = Decoded(file, 0);
+  const CBmpImage decoded = Decoded(file, 0);
+  ASSERT_TRUE(packed.Pack());
+  EXPECT_TRUE(packed.IsPacked());
+  EXPECT_FALSE(decoded.IsPacked());
+  const auto runs = packed.Pixels();
+  ASSERT_GE(runs.size(), 6u);
+  EXPECT_EQ(runs[0], 255);
+  EXPECT_EQ(runs[1], 5);
+  EXPECT_EQ(runs[2], 255);
+  EXPECT_EQ(runs[4], 90);
+  EXPECT_EQ(packed.PackedSize(), 6u + 300u * 2u);  // and one run per alternating pixel
+  EXPECT_FALSE(packed.Pack());                     // already packed
+
+  // 8-bit pixels come out through the colour table, the same from runs as
+  // from the decoded pixels.
+  std::array<std::uint16_t, 256> table{};
+  for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(0x8000 | i * 3);
+  packed.SetColourTable(table);
+  CBmpImage plain = Decoded(file, 0);
+  plain.SetColourTable(table);
+  const auto fromRuns = BlitInto<std::uint16_t>(packed, 8, 304, 304 * 3);
+  EXPECT_EQ(fromRuns, BlitInto<std::uint16_t>(plain, 8, 304, 304 * 3));
+  EXPECT_EQ(fromRuns[0], 0x8000 | 15);
+  EXPECT_EQ(fromRuns[300], 0x7777);  // beyond the width: untouched
+  EXPECT_EQ(fromRuns[2 * 304 + 1], 0x8000 | 3);
+}
+
+TEST(BmpDecoderTest, PackedImagesOfEveryDepthBlitTheirPixelsBack) {
+  std::vector<std::uint32_t> colours;
+  for (int i = 0; i < 5 * 3; ++i) colours.push_back(i < 7 ? 0x00FF00 : 0x102030 + static_cast<std::uint32_t>(i / 3));
+  const auto file24 = EncodeBmp(TrueColour(5, 3, 24, colours));
+  for (std::uint8_t depth : {std::uint8_t{32}, std::uint8_t{16}}) {
+    const CBmpImage decoded = Decoded(file24, depth);
+    CBmpImage packed = Decoded(file24, depth);
+    ASSERT_TRUE(packed.Pack());
+    EXPECT_LT(packed.PackedSize(), decoded.Pixels().size()) << int{depth};
+    if (decoded.BytesPerPixel() == 4) {
+      EXPECT_EQ(BlitInto<std::uint32_t>(packed, 32, 6, 18), BlitInto<std::uint32_t>(decoded, 32, 6, 18));
+      EXPECT_EQ(packed.Pixel32(0, 0), 0u);  // packed pixels are not addressable
+    } else {
+      EXPECT_EQ(BlitInto<std::uint16_t>(packed, 16, 6, 18), BlitInto<std::uint16_t>(decoded, 16, 6, 18));
+    }
+  }
+  // Nothing decoded: nothing to pack.
+  CBmpImage empty;
+  EXPECT_FALSE(empty.Pack());
+}
+
+TEST(BmpDecoderTest, CopyFromTakesPixelsPackedStateAndColourTable) {
+  const auto file = EncodeBmp(TrueColour(3, 2, 24, {1, 2, 3, 4, 5, 6}));
+  const CBmpImage source = Decoded(file, 32);
+  CBmpImage copy;
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.Depth(), 24);
+  EXPECT_EQ(copy.Width(), 3u);
+  EXPECT_EQ(copy.Height(), 2u);
+  EXPECT_EQ(copy.RowLength(), 4u);
+  EXPECT_EQ(BlitInto<std::uint32_t>(copy, 32, 3, 6), BlitInto<std::uint32_t>(source, 32, 3, 6));
+
+  CBmpImage packed = Decoded(file, 32);
+  ASSERT_TRUE(packed.Pack());
+  CBmpImage packedCopy = Decoded(EncodeBmp(TrueColour(1, 1, 24, {9})), 32);
+  packedCopy.CopyFrom(packed);
+  EXPECT_TRUE(packedCopy.IsPacked());
+  EXPECT_EQ(packedCopy.PackedSize(), packed.PackedSize());
+  EXPECT_EQ(BlitInto<std::uint32_t>(packedCopy, 32, 3, 6), BlitInto<std::uint32_t>(source, 32, 3, 6));
+  packedCopy.CopyFrom(packedCopy);  // a copy of itself changes nothing
+  EXPECT_EQ(packedCopy.PackedSize(), packed.PackedSize());
+
+  // The colour table comes along; without one an 8-bit destination is refused.
+  const auto indexed = EncodeBmp(Indexed(2, 1, {1, 2}, {0, 0xFFFFFF, 0xFF0000}));
+  CBmpImage withTable = Decoded(indexed, 0);
+  std::vector<std::uint16_t> out(2, 0);
+  EXPECT_FALSE(withTable.Blit(out.data(), 8, 2, 4));
+  std::array<std::uint16_t, 256> table{};
+  table[1] = 0xFFFF;
+  table[2] = 0xFC00;
+  withTable.SetColourTable(table);
+  CBmpImage tableCopy;
+  tableCopy.CopyFrom(withTable);
+  ASSERT_TRUE(tableCopy.HasColourTable());
+  EXPECT_EQ(BlitInto<std::uint16_t>(tableCopy, 8, 2, 2), (std::vector<std::uint16_t>{0xFFFF, 0xFC00}));
+  // The table serves 8-bit images only.
+  CBmpImage wide = Decoded(file, 32);
+  wide.SetColourTable(table);
+  std::vector<std::uint16_t> untouched(8, 7);
+  EXPECT_FALSE(wide.Blit(untouched.data(), 8, 4, untouched.size() * 2));
+}
