@@ -1,8 +1,12 @@
 #include "engine/sound/wave_data.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/files/disk_file.h"
 #include "engine/files/file_system.h"
+#include "platform/file_lookup.h"
 
 namespace {
 
@@ -33,7 +37,99 @@ std::uint32_t U32At(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// Fills the format record from its bytes on disk.
+plat::WaveFormat FormatFromRecord(const std::uint8_t (&record)[kFormatRecordBytes]) {
+  plat::WaveFormat format;
+  format.formatTag = U16At(record);
+  format.channels = U16At(record + 2);
+  format.samplesPerSec = U32At(record + 4);
+  format.avgBytesPerSec = U32At(record + 8);
+  format.blockAlign = U16At(record + 12);
+  format.bitsPerSample = U16At(record + 14);
+  format.cbSize = U16At(record + 16);
+  return format;
+}
+
+struct RiffChunk {
+  std::uint64_t data = 0;  // where the chunk's contents start
+  std::uint32_t size = 0;
+};
+
+// Chunk descent over a loose file: every size is checked against the range
+// of the chunk that holds it.
+class RiffFile {
+ public:
+  bool Open(const char* path) {
+    const std::string found = plat::FindFile(path);
+    return !found.empty() && file_.OpenRead(found);
+  }
+  std::uint64_t Size() const { return file_.Size(); }
+
+  bool ReadAt(std::uint64_t at, void* out, std::size_t n) const {
+    std::size_t got = 0;
+    return file_.ReadAt(at, out, n, got) && got == n;
+  }
+
+  // The first chunk called `id` between `from` and `end`, skipping others
+  // (each padded to an even length).
+  bool Find(std::uint64_t from, std::uint64_t end, const char (&id)[5], RiffChunk& chunk) const {
+    std::uint64_t at = from;
+    while (at + 8 <= end) {
+      std::uint8_t header[8];
+      if (!ReadAt(at, header, 8)) return false;
+      const std::uint32_t size = U32At(header + 4);
+      if (at + 8 + size > end) return false;
+      if (std::memcmp(header, id, 4) == 0) {
+        chunk = {at + 8, size};
+        return true;
+      }
+      at += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
+    }
+    return false;
+  }
+
+ private:
+  CDiskFile file_;
+};
+
 }  // namespace
+
+bool CWaveData::ReadWithMmio(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
+                             std::uint32_t& size) {
+  RiffFile file;
+  if (!path || !file.Open(path)) return false;
+  format = plat::WaveFormat{};
+  // The "RIFF" chunk of form "WAVE". Its stated size is trusted only as far
+  // as the file goes: chunks inside it are checked against the bytes there.
+  std::uint8_t riff[12];
+  if (!file.ReadAt(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  const std::uint64_t riffEnd = std::min<std::uint64_t>(8 + static_cast<std::uint64_t>(U32At(riff + 4)), file.Size());
+
+  RiffChunk fmt;
+  if (!file.Find(12, riffEnd, "fmt ", fmt)) return false;
+  // The 18-byte record comes from inside the chunk; a 16-byte chunk (plain
+  // PCM without its extra-size field) reads the missing field as 0 rather
+  // than taking bytes of the next chunk.
+  constexpr std::uint32_t kPcmFormatBytes = 16;
+  if (fmt.size < kPcmFormatBytes) return false;
+  std::uint8_t record[kFormatRecordBytes] = {};
+  const std::uint32_t kept = fmt.size < kFormatRecordBytes ? fmt.size : kFormatRecordBytes;
+  if (!file.ReadAt(fmt.data, record, kept)) return false;
+  const plat::WaveFormat read = FormatFromRecord(record);
+  if (read.formatTag != plat::kWaveFormatPcm) return false;
+
+  const std::uint64_t afterFmt = fmt.data + fmt.size + (fmt.size & 1u);
+  RiffChunk data;
+  if (!file.Find(afterFmt, riffEnd, "data", data) || data.size == 0) return false;
+  std::vector<std::uint8_t> block(data.size);
+  if (!file.ReadAt(data.data, block.data(), block.size())) return false;
+  format = read;
+  samples = std::move(block);
+  size = data.size;
+  return true;
+}
 
 bool CWaveData::ReadFromPack(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
                              std::uint32_t& size) {
@@ -56,13 +152,7 @@ bool CWaveData::ReadFromPack(const char* path, std::vector<std::uint8_t>& sample
     if (!ReadExact(scratch, n)) return false;
     skipped += n;
   }
-  format.formatTag = U16At(record);
-  format.channels = U16At(record + 2);
-  format.samplesPerSec = U32At(record + 4);
-  format.avgBytesPerSec = U32At(record + 8);
-  format.blockAlign = U16At(record + 12);
-  format.bitsPerSample = U16At(record + 14);
-  format.cbSize = U16At(record + 16);
+  format = FormatFromRecord(record);
 
   std::uint32_t dataBytes = 0;
   if (!ReadTag("data") || !ReadU32(dataBytes) || dataBytes == 0) return false;

@@ -14,6 +14,13 @@ class CWaveData {
   static bool ReadFromPack(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
                            std::uint32_t& size);
   bool Load(const char* path);
+  // The same result read from a loose file (never from a pack) by descending
+  // through its RIFF chunks: the "WAVE" form, its "fmt " chunk wherever it
+  // lies (18 bytes of it, the format tag PCM only), then its "data" chunk.
+  // Other chunks are skipped. A chunk that claims more than its parent
+  // holds refuses the file.
+  static bool ReadWithMmio(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
+                           std::uint32_t& size);
 
   plat::WaveFormat format{};
   std::vector<std::uint8_t> samples;

@@ -247,3 +247,166 @@ TEST(SoundManager, EffectsLoadPlayAndReleaseByHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> Chunk(const char* tag, std::vector<std::uint8_t> body) {
+  std::vector<std::uint8_t> out;
+  PutTag(out, tag);
+  PutU32(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2) out.push_back(0);
+  return out;
+}
+
+// "RIFF", the size of what follows, "WAVE", then the chunks as given.
+std::vector<std::uint8_t> Riff(const std::vector<std::vector<std::uint8_t>>& chunks) {
+  std::vector<std::uint8_t> body;
+  PutTag(body, "WAVE");
+  for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+  std::vector<std::uint8_t> out;
+  PutTag(out, "RIFF");
+  PutU32(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// The format chunk's body as MakeWav writes it.
+std::vector<std::uint8_t> FmtBody(const WavSpec& spec) {
+  const auto wav = MakeWav(spec, std::vector<std::uint8_t>(2));
+  return {wav.begin() + 20, wav.begin() + 20 + spec.fmtLength};
+}
+
+}  // namespace
+
+TEST(WaveData, ReadWithMmioDescendsThroughTheChunks) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  const auto samples = Samples(64);
+  const auto odd = Samples(63);
+  const auto list = Chunk("LIST", {'I', 'N', 'F', 'O'});
+  const auto fmt16 = Chunk("fmt ", FmtBody({}));
+  auto fmt15 = FmtBody({});
+  fmt15.resize(15);
+  auto noRiffSize = MakeWav({}, samples);
+  noRiffSize[4] = noRiffSize[5] = noRiffSize[6] = noRiffSize[7] = 0xFF;  // streaming writers leave it so
+  auto riffx = MakeWav({}, samples);
+  std::memcpy(riffx.data(), "RIFX", 4);
+  auto longData = MakeWav({}, samples);
+  longData[40] = 65;
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool reads;
+    std::size_t sampleBytes;
+    std::uint16_t cbSize;
+  };
+  const Case cases[] = {
+      {"fmt16.wav", MakeWav({.fmtLength = 16}, samples), true, 64, 0},
+      {"fmt18.wav", MakeWav({.fmtLength = 18}, samples), true, 64, 0},
+      {"fmt40.wav", MakeWav({.fmtLength = 40}, samples), true, 64, 22},
+      // What the fixed order refuses, the descent finds.
+      {"list.wav", Riff({fmt16, list, Chunk("data", samples)}), true, 64, 0},
+      {"listfirst.wav", Riff({list, fmt16, Chunk("data", samples)}), true, 64, 0},
+      {"odd.wav", Riff({Chunk("junk", {1, 2, 3}), fmt16, Chunk("data", odd)}), true, 63, 0},
+      {"norifsize.wav", noRiffSize, true, 64, 0},
+      // PCM only; every chunk must fit inside its parent.
+      {"adpcm.wav", MakeWav({.tag = 2}, samples), false, 0, 0},
+      {"fmt15.wav", Riff({Chunk("fmt ", fmt15), Chunk("data", samples)}), false, 0, 0},
+      {"datafirst.wav", Riff({Chunk("data", samples), fmt16}), false, 0, 0},
+      {"nodata.wav", Riff({fmt16, list}), false, 0, 0},
+      {"emptydata.wav", Riff({fmt16, Chunk("data", {})}), false, 0, 0},
+      {"longdata.wav", longData, false, 0, 0},
+      {"riffx.wav", riffx, false, 0, 0},
+      {"short.wav", {'R', 'I', 'F', 'F'}, false, 0, 0},
+  };
+  for (const Case& c : cases) env.Put(c.name, c.bytes);
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> read = {9, 9};
+    plat::WaveFormat format{};
+    std::uint32_t size = 0;
+    ASSERT_EQ(CWaveData::ReadWithMmio(c.name, read, format, size), c.reads) << c.name;
+    if (!c.reads) {
+      EXPECT_EQ(read, (std::vector<std::uint8_t>{9, 9})) << c.name;  // left as it was
+      continue;
+    }
+    EXPECT_EQ(size, c.sampleBytes) << c.name;
+    EXPECT_EQ(read, c.sampleBytes == 64 ? samples : odd) << c.name;
+    EXPECT_EQ(format.formatTag, 1) << c.name;
+    EXPECT_EQ(format.channels, 1) << c.name;
+    EXPECT_EQ(format.samplesPerSec, 22050u) << c.name;
+    EXPECT_EQ(format.avgBytesPerSec, 44100u) << c.name;
+    EXPECT_EQ(format.blockAlign, 2) << c.name;
+    EXPECT_EQ(format.bitsPerSample, 16) << c.name;
+    EXPECT_EQ(format.cbSize, c.cbSize) << c.name;
+  }
+  std::vector<std::uint8_t> read;
+  plat::WaveFormat format{};
+  std::uint32_t size = 0;
+  EXPECT_FALSE(CWaveData::ReadWithMmio("missing.wav", read, format, size));
+  EXPECT_FALSE(CWaveData::ReadWithMmio(nullptr, read, format, size));
+}
+
+TEST(WaveData, ReadWithMmioReadsLooseFilesOnlyAndAgreesWithTheNormalPath) {
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  const auto samples = Samples(100);
+  env.Put("data/se/0001.wav", MakeWav({.channels = 2, .bits = 8}, samples));
+  CArchive writer;
+  writer.AddBytes("data/se/0002.wav", MakeWav({}, samples));
+  ASSERT_TRUE(writer.Build((env.Dir() / "main.dat").c_str()));
+  ASSERT_TRUE(g_FileSystem.SelectArchive(g_FileSystem.OpenArchive(env.Dir() / "main.dat")));
+
+  // Loose files are found as the game names them, whatever pack is selected.
+  std::vector<std::uint8_t> read;
+  plat::WaveFormat format{};
+  std::uint32_t size = 0;
+  ASSERT_TRUE(CWaveData::ReadWithMmio("DATA\\SE\\0001.WAV", read, format, size));
+  EXPECT_EQ(read, samples);
+  EXPECT_EQ(format.channels, 2);
+  EXPECT_EQ(format.bitsPerSample, 8);
+  EXPECT_FALSE(CWaveData::ReadWithMmio("data/se/0002.wav", read, format, size));
+
+  g_FileSystem.SelectArchive(Handle());
+  CWaveData normal;
+  ASSERT_TRUE(normal.Load("data/se/0001.wav"));
+  EXPECT_EQ(normal.samples, read);
+  EXPECT_EQ(normal.format.formatTag, format.formatTag);
+  EXPECT_EQ(normal.format.channels, format.channels);
+  EXPECT_EQ(normal.format.samplesPerSec, format.samplesPerSec);
+  EXPECT_EQ(normal.format.avgBytesPerSec, format.avgBytesPerSec);
+  EXPECT_EQ(normal.format.blockAlign, format.blockAlign);
+  EXPECT_EQ(normal.format.bitsPerSample, format.bitsPerSample);
+  EXPECT_EQ(normal.format.cbSize, format.cbSize);
+  EXPECT_EQ(normal.size, size);
+}
+
+TEST(WaveData, ReadWithMmioReadsWhatSoxWrites) {
+  if (!HaveProgram("sox")) GTEST_SKIP() << "sox is not installed";
+  SoundEnvironment env;
+  ASSERT_TRUE(env.ok());
+  struct Case {
+    const char* name;
+    const char* options;
+    bool reads;
+  };
+  // 24-bit: the extensible format tag is not PCM.
+  const Case cases[] = {{"mono16.wav", "-r 22050 -c 1 -b 16", true},
+                        {"stereo8.wav", "-r 11025 -c 2 -b 8", true},
+                        {"mono24.wav", "-r 22050 -c 1 -b 24", false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(
+        RunCommand(std::string("sox -n ") + c.options + " " + (env.Dir() / c.name) + " synth 0.2 sine 440 2>/dev/null"))
+        << c.name;
+    std::vector<std::uint8_t> read;
+    plat::WaveFormat format{};
+    std::uint32_t size = 0;
+    ASSERT_EQ(CWaveData::ReadWithMmio(c.name, read, format, size), c.reads) << c.name;
+    if (!c.reads) continue;
+    CWaveData normal;
+    ASSERT_TRUE(normal.Load(c.name)) << c.name;
+    EXPECT_EQ(read, normal.samples) << c.name;
+    EXPECT_EQ(format.samplesPerSec, normal.format.samplesPerSec) << c.name;
+  }
+}
