@@ -1,5 +1,6 @@
 #include "engine/sound/ogg_stream.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -156,6 +157,39 @@ void COggStream::Close() {
   info_ = nullptr;
   CloseLooseStream();
   loopStart_ = loopEnd_ = 0.0;
+  whole_.clear();
+  whole_.shrink_to_fit();
+}
+
+bool COggStream::LoadWhole(const char* path) {
+  whole_.clear();
+  if (!Open(path)) return false;
+  // The stream's own length stands in a header of the file: checked before
+  // it sizes anything.
+  const double seconds = ov_time_total(&file_, -1);
+  const double bytes = std::ceil(seconds * format_.channels * format_.samplesPerSec * 2.0);
+  const bool usable = std::isfinite(bytes) && seconds > 0.0 && bytes <= kMaxWholeTrackBytes;
+  if (usable) {
+    whole_.assign(static_cast<std::size_t>(bytes), 0);
+    std::size_t filled = 0;
+    int holesInRow = 0;
+    while (filled < whole_.size()) {
+      const std::size_t left = whole_.size() - filled;
+      const int want = static_cast<int>(left < kReadStep ? left : kReadStep);
+      int bitstream = 0;
+      const long got = ov_read(&file_, reinterpret_cast<char*>(whole_.data() + filled), want, 0, 2, 1, &bitstream);
+      if (got == OV_HOLE && ++holesInRow <= kMaxHolesInRow) continue;
+      // The end, or an error that ends the track: the rest stays silent.
+      if (got <= 0) break;
+      holesInRow = 0;
+      filled += static_cast<std::size_t>(got < want ? got : want);
+    }
+  }
+  // Format and loop points were set by Open; the decoder is not needed now.
+  ov_clear(&file_);
+  decoderOpen_ = false;
+  info_ = nullptr;
+  return usable;
 }
 
 void COggStream::ReadLoopPoints(const char* path) {

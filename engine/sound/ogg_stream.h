@@ -3,6 +3,7 @@
 // it through the file system's stream calls, and performs the track's loop
 // while decoding so the player's buffer never needs to know about loops.
 #include <cstdint>
+#include <vector>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -34,6 +35,15 @@ class COggStream {
   void Close();
   // Loop points from the side file (path ending "sfl") or the comments.
   void ReadLoopPoints(const char* path);
+  // Opens a track like Open and decodes all of it at once into an owned
+  // buffer of ceil(duration x channels x rate x 2) bytes (zeros where the
+  // decoder gives less), with the format and loop points set; the decoder is
+  // released afterwards. A track whose duration is unknown, or whose buffer
+  // would pass kMaxWholeTrackBytes, is refused.
+  bool LoadWhole(const char* path);
+  static constexpr std::uint32_t kMaxWholeTrackBytes = 256u * 1024u * 1024u;
+  // The track LoadWhole decoded; empty otherwise.
+  const std::vector<std::uint8_t>& WholeTrack() const { return whole_; }
 
   bool IsOpen() const { return decoderOpen_; }
   const plat::WaveFormat& Format() const { return format_; }
@@ -60,6 +70,7 @@ class COggStream {
   double loopStart_ = 0.0;
   double loopEnd_ = 0.0;
   plat::WaveFormat format_{};
+  std::vector<std::uint8_t> whole_;
 };
 
 extern const ov_callbacks g_OggCallbacks;

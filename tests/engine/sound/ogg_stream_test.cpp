@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -344,3 +345,53 @@ TEST_F(OggStreamTest, ReadsAndLoopsWhatOggencWrites) {
 }
 
 }  // namespace
+
+TEST_F(OggStreamTest, LoadWholeDecodesTheTrackIntoOneBufferOfTheDurationsSize) {
+  ASSERT_TRUE(env_.ok());
+  const Track t = MakeTrack(1.2, 2, {"COMMENT=Region 00:00:00.250 00:00:01.000"});
+  env_.Put("data/bgm/whole.ogg", t.ogg);
+  COggStream stream;
+  ASSERT_TRUE(stream.LoadWhole("data/bgm/whole.ogg"));
+  EXPECT_FALSE(stream.IsOpen());  // the decoder is released at once
+  const plat::WaveFormat& f = stream.Format();
+  EXPECT_EQ(f.formatTag, 1);
+  EXPECT_EQ(f.channels, 2);
+  EXPECT_EQ(f.samplesPerSec, 22050u);
+  EXPECT_EQ(f.blockAlign, 4);
+  EXPECT_EQ(f.avgBytesPerSec, 88200u);
+  EXPECT_DOUBLE_EQ(stream.LoopStart(), 0.25);
+  EXPECT_DOUBLE_EQ(stream.LoopEnd(), 1.0);
+
+  // ceil(duration x channels x rate x 2), the duration being frames / rate.
+  const std::size_t frames = t.decoded.size() / 2;
+  const double seconds = static_cast<double>(frames) / kRate;
+  const auto expected = static_cast<std::size_t>(std::ceil(seconds * 2 * kRate * 2.0));
+  const auto& whole = stream.WholeTrack();
+  ASSERT_EQ(whole.size(), expected);
+  ASSERT_GE(whole.size(), t.decoded.size() * 2);
+  // The track straight through, without looping, then silence.
+  EXPECT_EQ(std::memcmp(whole.data(), t.decoded.data(), t.decoded.size() * 2), 0);
+  for (std::size_t i = t.decoded.size() * 2; i < whole.size(); ++i) EXPECT_EQ(whole[i], 0) << i;
+  // Reading afterwards finds no open track.
+  std::vector<std::uint8_t> buffer(100, 0xCD);
+  EXPECT_EQ(stream.Read(buffer.data(), 100), 0u);
+  stream.Close();
+  EXPECT_TRUE(stream.WholeTrack().empty());
+}
+
+TEST_F(OggStreamTest, LoadWholeRefusesWhatOpenRefusesAndTracksWithoutLength) {
+  ASSERT_TRUE(env_.ok());
+  std::vector<std::uint8_t> garbage(5000);
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  env_.Put("data/bgm/garbage.ogg", garbage);
+  env_.Put("data/bgm/silent.ogg", EncodeOgg({}, 1, kRate));
+  env_.Put("data/bgm/good.ogg", MakeTrack(0.3, 1).ogg);
+  COggStream stream;
+  ASSERT_TRUE(stream.LoadWhole("data/bgm/good.ogg"));
+  EXPECT_FALSE(stream.WholeTrack().empty());
+  for (const char* path : {"data/bgm/missing.ogg", "data/bgm/garbage.ogg", "data/bgm/silent.ogg"}) {
+    EXPECT_FALSE(stream.LoadWhole(path)) << path;
+    EXPECT_TRUE(stream.WholeTrack().empty()) << path;
+    EXPECT_FALSE(stream.IsOpen()) << path;
+  }
+}
