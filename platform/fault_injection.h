@@ -15,6 +15,7 @@ enum class Fault {
   InitKeyboard,
   EnumJoysticks,
   ResetGraphicsDevice,  // the window system refuses to switch window / full screen
+  PrimaryBuffer,        // the output's primary buffer cannot be made
   Count
 };
 

@@ -12,14 +12,24 @@ bool CSoundDevice::Init(plat::WindowToken window, std::uint32_t flags) {
   device_ = true;
   // The output mixes to a format of its own; the primary buffer only stands
   // for it, and its format is never changed.
-  primary_ = true;
-  listener_ = (flags & 1u) != 0;
+  const bool with3D = (flags & 1u) != 0;
+  primary_ = plat::CreatePrimaryBuffer(with3D);
+  if (!primary_) {
+    ShowError("プライマリサウンドバッファの生成に失敗");
+    return false;
+  }
+  // The listener comes from the primary buffer, which the device keeps too.
+  if (with3D) {
+    listener_ = primary_->GetListener();
+    if (!listener_) return false;
+  }
   return true;
 }
 
 void CSoundDevice::Release() {
-  listener_ = false;
-  primary_ = false;
+  // Listener, primary buffer, then the output itself.
+  listener_.reset();
+  primary_.reset();
   if (device_) plat::CloseAudio();
   device_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound device that every sound buffer plays through.
 #include <cstdint>
+#include <memory>
 
 #include "platform/audio/audio.h"
 #include "platform/window_token.h"
@@ -22,7 +23,9 @@ class CSoundDevice {
 
   // The output is open: buffers can be made.
   bool HasDevice() const { return device_; }
-  bool HasListener() const { return listener_; }
+  bool HasListener() const { return listener_ != nullptr; }
+  // The 3D listener (sound-flags bit 0); null without one.
+  plat::AudioListener* Listener() const { return listener_.get(); }
 
   // Used by the next Init on the headless back end (tests pick the mixing
   // rate and period so streaming is exact).
@@ -31,8 +34,9 @@ class CSoundDevice {
  private:
   plat::WindowToken window_{};
   bool device_ = false;
-  bool primary_ = false;
-  bool listener_ = false;
+  // Stands for the mixed output; its format is never changed.
+  std::unique_ptr<plat::PrimaryBuffer> primary_;
+  std::unique_ptr<plat::AudioListener> listener_;
   plat::AudioOutputOptions options_{};
 };
 

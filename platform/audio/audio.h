@@ -166,4 +166,50 @@ class SoundBuffer {
 // format or size is refused (3D only for mono) or the output is not open.
 std::unique_ptr<SoundBuffer> CreateSoundBuffer(const WaveFormat& format, std::uint32_t bytes, bool with3D = false);
 
+// The listener of 3D sound. Like the placement of 3D buffers, what is set
+// is stored only: nothing positions sound in space.
+class AudioListener {
+ public:
+  ~AudioListener();
+  AudioListener(const AudioListener&) = delete;
+  AudioListener& operator=(const AudioListener&) = delete;
+
+  std::int32_t SetPosition(float x, float y, float z);
+  void GetPosition(float& x, float& y, float& z) const;
+
+  struct State;
+
+ private:
+  friend class PrimaryBuffer;
+  AudioListener() = default;
+  std::shared_ptr<State> state_;
+};
+
+// The output's primary buffer: it stands for the mixed output, whose format
+// it never changes. One made with 3D control hands out the listener, which
+// keeps the primary buffer's state alive as long as it lives itself.
+class PrimaryBuffer {
+ public:
+  ~PrimaryBuffer();
+  PrimaryBuffer(const PrimaryBuffer&) = delete;
+  PrimaryBuffer& operator=(const PrimaryBuffer&) = delete;
+
+  bool Is3D() const;
+  // Null unless the buffer was made with 3D control.
+  std::unique_ptr<AudioListener> GetListener();
+
+  struct State;
+
+ private:
+  friend std::unique_ptr<PrimaryBuffer> CreatePrimaryBuffer(bool);
+  PrimaryBuffer() = default;
+  std::shared_ptr<State> state_;
+};
+
+// Null while the output is not open.
+std::unique_ptr<PrimaryBuffer> CreatePrimaryBuffer(bool with3D);
+// Live objects of each kind, so tests can see what was released.
+std::uint32_t LivePrimaryBuffers();
+std::uint32_t LiveAudioListeners();
+
 }  // namespace plat
