@@ -1,13 +1,17 @@
 #include "engine/framework/framework.h"
 
+#include <optional>
+
 #include "engine/framework/run_control.h"
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_script.h"
 #include "engine/sound/sound_device.h"
 #include "engine/util/app_directory.h"
 #include "engine/util/math_tables.h"
+#include "platform/sync.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -30,9 +34,15 @@ bool CFramework::Init(const FrameworkDesc& desc) {
   if (!g_InputDevices.EnumJoysticks()) return false;
   if (!g_SoundDevice.Init(window_, desc.soundFlags)) return false;
 
-  // Only the single-threaded frame loop exists: the program never asks for a
-  // separate render thread.
-  singleThread_ = 1;
+  singleThread_ = desc.singleThread;
+  if (singleThread_ == 0) {
+    renderRunning_ = 1;
+    renderedFrames_ = 0;
+    renderThread_ = std::thread([this] {
+      plat::SetCurrentThreadPriority(plat::ThreadPriority::Idle);
+      RenderThreadProc();
+    });
+  }
   frameEvent_ = g_FrameTimer.AddWaiter();
   if (app_) app_->Init();
   g_DXDraw.SetOverlayColor(0xFF000000u);
@@ -56,11 +66,21 @@ bool CFramework::Step() {
 }
 
 void CFramework::RunFrame() {
+  // With a render thread drawing the scene, the frame's update and scene
+  // change must not run while it draws: they take the framework lock too.
+  std::optional<MainThreadLock> hold;
+  if (HasRenderThread()) hold.emplace(*this);
   g_InputScript.BeforeFrame(frameCount_ + 1);
   if (scene_) {
     if (fade_ == 0 || fadeIn_ == 1) nextScene_ = scene_->Update();
     ChangeScene(nextScene_);
     if (singleThread_ == 1 && scene_) scene_->Draw();
+  }
+  if (toggleRequest_) {
+    MainThreadLock toggleHold(*this);
+    g_DXDraw.ToggleFullscreen();
+    g_TextureManager.Bind(Handle());
+    toggleRequest_ = 0;
   }
   ++frameCount_;
   if (g_RunControl.AfterFrame(frameCount_)) {
@@ -81,7 +101,7 @@ void CFramework::ChangeScene(int next) {
     }
     fade_ = kFadeFrames;
     {
-      CLockGuard guard(lock_);
+      MainThreadLock hold(*this);
       delete scene_;
       scene_ = nullptr;
       if (app_) scene_ = app_->CreateScene(next);
@@ -99,7 +119,34 @@ void CFramework::ChangeScene(int next) {
 
 void CFramework::SetFadeOverlay() { g_DXDraw.SetOverlayColor((static_cast<std::uint32_t>(fade_ * 10) & 0xFFu) << 24); }
 
+CFramework::MainThreadLock::MainThreadLock(CFramework& framework) : lock_(framework.lock_) {
+  ++framework.mainWaiting_;
+  lock_.Enter();
+  --framework.mainWaiting_;
+}
+
+CFramework::MainThreadLock::~MainThreadLock() { lock_.Leave(); }
+
+void CFramework::RenderThreadProc() {
+  while (renderRunning_) {
+    // Idle priority: the main thread never waits for the lock behind a
+    // thread that would take it again at once.
+    while (mainWaiting_ > 0 && renderRunning_) std::this_thread::yield();
+    CLockGuard guard(lock_);
+    if (scene_) {
+      scene_->Draw();
+      ++renderedFrames_;
+    }
+  }
+}
+
+void CFramework::StopRenderThread() {
+  renderRunning_ = 0;
+  if (renderThread_.joinable()) renderThread_.join();
+}
+
 void CFramework::Shutdown() {
+  StopRenderThread();
   delete scene_;
   scene_ = nullptr;
   if (app_) {

@@ -2,7 +2,9 @@
 // The application shell: starts every device in a fixed order, owns the
 // application object and the current screen, runs the message pump and the
 // frame loop, and switches screens behind a fade to black and back.
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "engine/framework/application.h"
 #include "engine/framework/frame_timer.h"
@@ -26,7 +28,7 @@ class CFramework {
   static constexpr int kFadeFrames = 25;
 
   CFramework() = default;
-  ~CFramework() = default;
+  ~CFramework() { StopRenderThread(); }
   CFramework(const CFramework&) = delete;
   CFramework& operator=(const CFramework&) = delete;
 
@@ -50,8 +52,36 @@ class CFramework {
   // Frames run since Init (the number the scripted-run mode counts).
   std::uint64_t FrameCount() const { return frameCount_; }
 
+  // Body of the render thread that a start-up record with singleThread 0
+  // asks for: draws the current scene under the framework lock, over and
+  // over, until Shutdown clears renderRunning. The game never asks for it.
+  void RenderThreadProc();
+  bool HasRenderThread() const { return renderThread_.joinable(); }
+  bool SingleThread() const { return singleThread_ != 0; }
+  // Scenes drawn by the render thread so far.
+  std::uint64_t RenderedFrames() const { return renderedFrames_.load(); }
+  CCriticalSection& Lock() { return lock_; }
+
+  // Asks the frame loop to switch between window and full screen at the end
+  // of its next frame. The game toggles full screen directly instead.
+  void RequestToggle() { toggleRequest_ = 1; }
+  bool ToggleRequested() const { return toggleRequest_.load() != 0; }
+
  private:
   void SetFadeOverlay();
+  void StopRenderThread();
+  // The main thread's hold on the framework lock for a scope: while it
+  // waits, the render thread stands back, as an idle-priority thread would.
+  class MainThreadLock {
+   public:
+    explicit MainThreadLock(CFramework& framework);
+    ~MainThreadLock();
+    MainThreadLock(const MainThreadLock&) = delete;
+    MainThreadLock& operator=(const MainThreadLock&) = delete;
+
+   private:
+    CCriticalSection& lock_;
+  };
 
   plat::WindowToken window_{};
   plat::InstanceToken instance_{};
@@ -59,6 +89,11 @@ class CFramework {
   CApplication* app_ = nullptr;
   CScene* scene_ = nullptr;
   CCriticalSection lock_;
+  std::atomic<std::uint8_t> renderRunning_{1};
+  std::thread renderThread_;
+  std::atomic<int> mainWaiting_{0};
+  std::atomic<std::uint64_t> renderedFrames_{0};
+  std::atomic<std::uint8_t> toggleRequest_{0};
   std::uint8_t singleThread_ = 0;
   int fade_ = kFadeFrames;
   int fadeIn_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // The one lock type of the program. Re-entrant: a list pass spawns into the
 // list it walks, and a frame re-takes the device lock inside itself.
+#include <atomic>
+#include <thread>
+
 #include "platform/sync.h"
 
 class CCriticalSection {
@@ -10,11 +13,21 @@ class CCriticalSection {
   CCriticalSection(const CCriticalSection&) = delete;
   CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-  void Enter() { lock_.Lock(); }
-  void Leave() { lock_.Unlock(); }
+  void Enter() {
+    lock_.Lock();
+    if (depth_++ == 0) owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  void Leave() {
+    if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
+    lock_.Unlock();
+  }
+  // True on the thread that holds the lock (lock-order checks and tests).
+  bool IsHeldByCurrentThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
  private:
   plat::RecursiveLock lock_;
+  std::atomic<std::thread::id> owner_{};
+  int depth_ = 0;  // only touched by the holder
 };
 
 // Holds a lock for a scope, so an exception (an allocation failure in a scene
