@@ -199,6 +199,8 @@ PipelineState Device::Pipeline() const {
   p.cull = static_cast<Cull>(rs(RenderState::CullMode));
   p.gouraud = rs(RenderState::ShadeMode) != static_cast<std::uint32_t>(ShadeMode::Flat);
   p.mipFilter = static_cast<Filter>(samplerStates_[static_cast<std::size_t>(SamplerState::MipFilter)]);
+  p.magFilter = static_cast<Filter>(samplerStates_[static_cast<std::size_t>(SamplerState::MagFilter)]);
+  p.minFilter = static_cast<Filter>(samplerStates_[static_cast<std::size_t>(SamplerState::MinFilter)]);
   p.colorOp = static_cast<TextureOp>(ss(StageState::ColorOp));
   p.colorArg1 = static_cast<TextureArg>(ss(StageState::ColorArg1));
   p.colorArg2 = static_cast<TextureArg>(ss(StageState::ColorArg2));

@@ -7,8 +7,9 @@
 // transforms and lights, dithering) are accepted and kept so they read back,
 // but do not change pixels: lighting and transforms never apply to vertices
 // that arrive in screen space, table fog starting at depth 500 never reaches
-// depths 0 to 1, and dithering does nothing on 32-bit pixels. Linear
-// filtering samples like point filtering; nothing draws with it.
+// depths 0 to 1, and dithering does nothing on 32-bit pixels. The linear
+// magnifying and shrinking filters sample bilinearly; the mip filter only
+// chooses the nearest level.
 #include <array>
 #include <cstdint>
 #include <memory>

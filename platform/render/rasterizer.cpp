@@ -167,6 +167,7 @@ struct TriangleSetup {
   Surface* depthSurface = nullptr;
 
   bool textured = false;
+  bool linear = false;  // bilinear filtering instead of point sampling
   TexLevel tex;
   // Texture coordinates in texels of the chosen level, 32.32 fixed point, at
   // a reference pixel inside the clip rectangle, and their steps per pixel.
@@ -216,6 +217,29 @@ inline std::uint32_t Fetch(const TexLevel& t, std::int64_t u, std::int64_t v) {
   return t.bits[(static_cast<std::size_t>(ty) << t.shift) | tx];
 }
 
+// Bilinear filtering: the four texels around the sample point (texel
+// centres at +0.5, wrap-around), weighted in 1/256 steps per axis and rounded
+// once per channel.
+inline std::uint32_t FetchLinear(const TexLevel& t, std::int64_t u, std::int64_t v) {
+  constexpr std::int64_t kHalfTexel = std::int64_t{1} << 31;
+  const std::int64_t su = u - kHalfTexel, sv = v - kHalfTexel;
+  const std::uint32_t x0 = static_cast<std::uint32_t>(su >> 32) & t.wmask, x1 = (x0 + 1) & t.wmask;
+  const std::uint32_t y0 = static_cast<std::uint32_t>(sv >> 32) & t.hmask, y1 = (y0 + 1) & t.hmask;
+  const std::uint32_t fx = static_cast<std::uint32_t>(su >> 24) & 0xFFu,
+                      fy = static_cast<std::uint32_t>(sv >> 24) & 0xFFu;
+  const std::uint32_t* row0 = t.bits + (static_cast<std::size_t>(y0) << t.shift);
+  const std::uint32_t* row1 = t.bits + (static_cast<std::size_t>(y1) << t.shift);
+  const std::uint32_t c00 = row0[x0], c10 = row0[x1], c01 = row1[x0], c11 = row1[x1];
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    auto ch = [shift](std::uint32_t c) { return (c >> shift) & 0xFFu; };
+    const std::uint32_t top = ch(c00) * (256u - fx) + ch(c10) * fx;
+    const std::uint32_t bottom = ch(c01) * (256u - fx) + ch(c11) * fx;
+    out |= ((top * (256u - fy) + bottom * fy + 32768u) >> 16) << shift;
+  }
+  return out;
+}
+
 inline std::uint32_t Channel(double value) {
   if (!(value > 0.0)) return 0;
   if (value >= 255.0) return 255;
@@ -235,7 +259,7 @@ void GeneralSpan(const TriangleSetup& s, int y, int x0, int x1) {
     const double cx = static_cast<double>(x);
     std::uint32_t texel = 0xFFFFFFFFu;
     if (s.textured) {
-      texel = Fetch(s.tex, uv.u, uv.v);
+      texel = s.linear ? FetchLinear(s.tex, uv.u, uv.v) : Fetch(s.tex, uv.u, uv.v);
       uv.u += uv.du;
       uv.v += uv.dv;
     }
@@ -574,8 +598,10 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     const Plane u0 = makePlane(v[0]->u * w0, v[1]->u * w0, v[2]->u * w0);
     const Plane v0 = makePlane(v[0]->v * h0, v[1]->v * h0, v[2]->v * h0);
     int level = 0;
+    // Texels per pixel: above 1 the texture is shrunk (minified).
+    const double rho = std::max(std::hypot(u0.dx, v0.dx), std::hypot(u0.dy, v0.dy));
+    s.linear = (rho > 1.0 ? state.minFilter : state.magFilter) == Filter::Linear;
     if (state.mipFilter != Filter::None && texture->LevelCount() > 1) {
-      const double rho = std::max(std::hypot(u0.dx, v0.dx), std::hypot(u0.dy, v0.dy));
       if (rho > 1.0) {
         const double lod = std::log2(rho);
         level = std::min(texture->LevelCount() - 1, static_cast<int>(std::floor(lod + 0.5)));
@@ -621,8 +647,9 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
   std::uint32_t fastRef = 0;
   const bool plainTest = !s.alphaTest || s.alphaFunc == Compare::GreaterEqual || s.alphaFunc == Compare::Always;
   fastRef = s.alphaTest && s.alphaFunc == Compare::GreaterEqual ? s.alphaRef : 0;
-  if (!g_generalOnly && !s.targetAlpha && s.constColor && !s.zTest && !s.zWrite && s.blend != kOtherBlend &&
-      plainTest) {
+  // Filtered sampling is drawn by the general path only.
+  if (!g_generalOnly && !s.linear && !s.targetAlpha && s.constColor && !s.zTest && !s.zWrite &&
+      s.blend != kOtherBlend && plainTest) {
     if (!s.textured) {
       // Untextured: colour and alpha are the diffuse colour whatever the stage says.
       if ((s.diffuse >> 24) >= fastRef) path = SpanPath::Flat;

@@ -7,7 +7,8 @@
 //   or bottom edge outside, so two triangles sharing an edge cover each pixel
 //   of it once.
 // - Depth, colour and texture coordinates are interpolated affinely at pixel
-//   centres; point sampling with wrap-around, nearest level of the chain.
+//   centres; point sampling with wrap-around (bilinear when the filter states
+//   ask for it), nearest level of the chain.
 // - Colour = texture x diffuse by the stage-0 operations (diffuse alone when
 //   no texture is bound); alpha test; blend with the chosen factors, rounded
 //   once per channel.
@@ -41,6 +42,10 @@ struct PipelineState {
   Cull cull = Cull::CounterClockwise;
   bool gouraud = true;
   Filter mipFilter = Filter::None;
+  // Point sampling, or bilinear where the filter for the texture's scale
+  // (magnified: magFilter, shrunk: minFilter) is Linear.
+  Filter magFilter = Filter::Point;
+  Filter minFilter = Filter::Point;
   TextureOp colorOp = TextureOp::Modulate;
   TextureArg colorArg1 = TextureArg::Texture;
   TextureArg colorArg2 = TextureArg::Current;

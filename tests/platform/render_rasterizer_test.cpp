@@ -297,3 +297,69 @@ TEST(Rasterizer, RectanglesFilledWholeMatchTheirTwoTriangles) {
     }
   }
 }
+
+namespace {
+
+// Two columns, black then white, over two rows.
+std::shared_ptr<Texture> BlackWhiteColumns() {
+  auto tex = Texture::Create(2, 2, 1, Usage::None, Format::A8R8G8B8);
+  LockedRect r = tex->Lock(0);
+  r.bits[0] = r.bits[2] = 0xFF000000u;
+  r.bits[1] = r.bits[3] = 0xFFFFFFFFu;
+  return tex;
+}
+
+std::vector<std::uint32_t> BlueRow(const Canvas& c, int y, int count) {
+  std::vector<std::uint32_t> row;
+  for (int x = 0; x < count; ++x) row.push_back(c.At(x, y) & 0xFFu);
+  return row;
+}
+
+}  // namespace
+
+TEST(Rasterizer, LinearFilteringBlendsTheFourNearestTexelsWithWrapAround) {
+  auto tex = BlackWhiteColumns();
+  Canvas c;
+  PipelineState s = TwoD();
+  s.texture = tex.get();
+  // Two texels stretched over 8 pixels: pixel x samples texel (x + 0.5) / 4.
+  c.Fill(0xFF000000u);
+  DrawQuad(c, s, 4.0f, 4.0f, 8.0f, 8.0f, 0.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(BlueRow(c, 3, 8), (std::vector<std::uint32_t>{0, 0, 0, 0, 255, 255, 255, 255}));
+
+  // Magnified with the magnifying filter linear: each pixel mixes its two
+  // nearest columns in 1/256 steps; beyond the outer texel centres the
+  // other edge wraps in.
+  s.magFilter = Filter::Linear;
+  c.Fill(0xFF000000u);
+  DrawQuad(c, s, 4.0f, 4.0f, 8.0f, 8.0f, 0.0f, 0xFFFFFFFFu);
+  const std::vector<std::uint32_t> blended = {96, 32, 32, 96, 159, 223, 223, 159};
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(BlueRow(c, y, 8), blended) << y;
+  EXPECT_EQ(c.At(4, 4) >> 24, 0xFFu);
+
+  // Magnified, the shrinking filter does not apply.
+  s.magFilter = Filter::Point;
+  s.minFilter = Filter::Linear;
+  c.Fill(0xFF000000u);
+  DrawQuad(c, s, 4.0f, 4.0f, 8.0f, 8.0f, 0.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(BlueRow(c, 3, 8), (std::vector<std::uint32_t>{0, 0, 0, 0, 255, 255, 255, 255}));
+}
+
+TEST(Rasterizer, LinearFilteringWhenShrinkingFollowsTheShrinkingFilter) {
+  // Eight columns alternating black and white, drawn 4 pixels wide: each
+  // pixel's sample point lies on a texel edge and mixes both halves.
+  auto tex = Texture::Create(8, 1, 1, Usage::None, Format::A8R8G8B8);
+  LockedRect r = tex->Lock(0);
+  for (int i = 0; i < 8; ++i) r.bits[i] = i % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  Canvas c;
+  PipelineState s = TwoD();
+  s.texture = tex.get();
+  s.magFilter = Filter::Linear;  // not the one that applies
+  c.Fill(0xFF000000u);
+  DrawQuad(c, s, 2.0f, 0.5f, 4.0f, 1.0f, 0.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(BlueRow(c, 0, 4), (std::vector<std::uint32_t>{255, 255, 255, 255}));
+  s.minFilter = Filter::Linear;
+  c.Fill(0xFF000000u);
+  DrawQuad(c, s, 2.0f, 0.5f, 4.0f, 1.0f, 0.0f, 0xFFFFFFFFu);
+  EXPECT_EQ(BlueRow(c, 0, 4), (std::vector<std::uint32_t>{128, 128, 128, 128}));
+}

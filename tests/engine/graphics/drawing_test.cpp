@@ -289,3 +289,37 @@ TEST_F(GraphicsTest, OverlayLeavesNormalBlendingAndSaysSo) {
   // 0x20 + (0x40 x 128 + 127) / 255 = 0x20 + 0x20.
   EXPECT_EQ(Px(12, 12), 0xFF404040u);
 }
+
+TEST_F(GraphicsTest, TheFilterModeSetterSwitchesBetweenPointAndLinearSampling) {
+  // Black and white columns, drawn four times their size.
+  Handle tex = Load(WriteImage("columns.bmp", 2, 2, {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu}));
+  ASSERT_FALSE(tex.IsNull());
+  CSprite sprite;
+  sprite.Set(tex, 0, 0, 2, 2);
+  sprite.SetScale(4.0f, 4.0f);
+  auto drawRow = [&] {
+    BeginFrame();
+    sprite.Draw(100.0f, 100.0f);
+    EndFrame();
+    const auto box = Changed();
+    std::vector<std::uint32_t> row;
+    for (int x = box.left; x <= box.right; ++x) row.push_back(Px(x, box.top + 3));
+    return row;
+  };
+  const auto point = drawRow();
+  ASSERT_EQ(point.size(), 8u);
+  EXPECT_EQ(point[3], 0xFF000000u);
+  EXPECT_EQ(point[4], 0xFFFFFFFFu);
+
+  g_DXDraw.SetFilterMode(1);
+  EXPECT_EQ(Dev().GetSamplerState(0, plat::render::SamplerState::MagFilter),
+            static_cast<std::uint32_t>(plat::render::Filter::Linear));
+  const auto linear = drawRow();
+  ASSERT_EQ(linear.size(), 8u);
+  const std::uint32_t grey[8] = {96, 32, 32, 96, 159, 223, 223, 159};  // wrap-around at both edges
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(linear[i], 0xFF000000u | grey[i] * 0x010101u) << i;
+
+  // Back to point: the very same bytes as before.
+  g_DXDraw.SetFilterMode(0);
+  EXPECT_EQ(drawRow(), point);
+}
