@@ -1,6 +1,7 @@
 #include "engine/graphics/model_loader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/graphics/graphics_device.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/graphics/view_math.h"
+#include "engine/util/app_directory.h"
 
 namespace {
 
@@ -31,26 +33,54 @@ constexpr std::size_t kMaxKeys = 1u << 20;
 constexpr std::size_t kMaxName = 259;
 
 struct Token {
-  enum Kind { End, Open, Close, Word, String } kind = End;
+  // Integer and Real come only from binary files, with their value in number.
+  enum Kind { End, Open, Close, Word, String, Integer, Real } kind = End;
   std::string_view text;
+  double number = 0.0;
 };
 
-// Splits the text into braces, words (names and numbers) and strings.
-// Commas, semicolons and GUIDs in angle brackets only separate.
+// The token codes of binary model files.
+enum BinaryToken : std::uint16_t {
+  kBinName = 1,
+  kBinString = 2,
+  kBinInteger = 3,
+  kBinGuid = 5,
+  kBinIntegerList = 6,
+  kBinFloatList = 7,
+  kBinOpenBrace = 10,
+  kBinCloseBrace = 11,
+  kBinOpenParen = 12,
+  kBinDot = 18,
+  kBinComma = 19,
+  kBinSemicolon = 20,
+  kBinOpenAngle = 16,
+  kBinCloseAngle = 17,
+  kBinTemplate = 31,
+  kBinFirstKeyword = 40,  // WORD, DWORD, FLOAT, ... ARRAY: template member types
+  kBinLastKeyword = 52,
+};
+
+// Splits a model file into braces, words (names and numbers), strings and,
+// in binary files, numbers. Text: commas, semicolons and GUIDs in angle
+// brackets only separate. Binary: every count and length is checked against
+// the bytes left before it is used; a record that runs past the end ends the
+// file as failed.
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view text) : text_(text) {}
+  // `floatBytes`: 0 for a text file, else 4 or 8 (the width of a binary
+  // file's floating-point numbers).
+  Tokenizer(std::string_view text, int floatBytes) : text_(text), floatBytes_(floatBytes) {}
 
   Token Next() {
     if (peeked_) {
       peeked_ = false;
       return peek_;
     }
-    return Read();
+    return floatBytes_ ? ReadBinary() : Read();
   }
   Token Peek() {
     if (!peeked_) {
-      peek_ = Read();
+      peek_ = floatBytes_ ? ReadBinary() : Read();
       peeked_ = true;
     }
     return peek_;
@@ -104,8 +134,129 @@ class Tokenizer {
     return {Token::Word, text_.substr(start, pos_ - start)};
   }
 
+  std::size_t Left() const { return text_.size() - pos_; }
+
+  bool TakeU16(std::uint16_t* v) {
+    if (Left() < 2) return false;
+    *v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(text_[pos_]) | static_cast<std::uint8_t>(text_[pos_ + 1])
+                                                                                 << 8);
+    pos_ += 2;
+    return true;
+  }
+  bool TakeU32(std::uint32_t* v) {
+    if (Left() < 4) return false;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = value << 8 | static_cast<std::uint8_t>(text_[pos_ + static_cast<std::size_t>(i)]);
+    *v = value;
+    pos_ += 4;
+    return true;
+  }
+  // A count of `size`-byte items that must all lie in what is left.
+  bool TakeCount(std::size_t size, std::uint32_t* count) {
+    return TakeU32(count) && static_cast<std::uint64_t>(*count) * size <= Left();
+  }
+  Token Failed() {
+    failed = true;
+    pos_ = text_.size();
+    listLeft_ = 0;
+    return {};
+  }
+
+  // The next element of the integer or float list being read.
+  Token ListElement() {
+    --listLeft_;
+    Token t;
+    if (listOfFloats_) {
+      t.kind = Token::Real;
+      if (floatBytes_ == 4) {
+        std::uint32_t bits = 0;
+        TakeU32(&bits);  // the list's length was checked as a whole
+        t.number = std::bit_cast<float>(bits);
+      } else {
+        std::uint32_t low = 0, high = 0;
+        TakeU32(&low);
+        TakeU32(&high);
+        t.number = std::bit_cast<double>(static_cast<std::uint64_t>(high) << 32 | low);
+      }
+    } else {
+      std::uint32_t value = 0;
+      TakeU32(&value);
+      t.kind = Token::Integer;
+      t.number = value;
+    }
+    return t;
+  }
+
+  Token ReadBinary() {
+    if (listLeft_ > 0) return ListElement();
+    for (;;) {
+      if (pos_ >= text_.size()) return {};
+      std::uint16_t code = 0;
+      if (!TakeU16(&code)) return Failed();
+      std::uint32_t count = 0;
+      switch (code) {
+        case kBinName:
+          if (!TakeCount(1, &count)) return Failed();
+          pos_ += count;
+          return {Token::Word, text_.substr(pos_ - count, count)};
+        case kBinString: {
+          if (!TakeCount(1, &count)) return Failed();
+          pos_ += count;
+          const Token t{Token::String, text_.substr(pos_ - count, count)};
+          // The string's own terminator, a comma or a semicolon.
+          std::uint16_t end = 0;
+          if (Left() >= 2) {
+            const std::size_t at = pos_;
+            TakeU16(&end);
+            if (end != kBinComma && end != kBinSemicolon) pos_ = at;
+          }
+          return t;
+        }
+        case kBinInteger: {
+          std::uint32_t value = 0;
+          if (!TakeU32(&value)) return Failed();
+          Token t{Token::Integer, {}};
+          t.number = value;
+          return t;
+        }
+        case kBinGuid:
+          if (Left() < 16) return Failed();
+          pos_ += 16;
+          continue;
+        case kBinIntegerList:
+        case kBinFloatList:
+          listOfFloats_ = code == kBinFloatList;
+          if (!TakeCount(listOfFloats_ ? static_cast<std::size_t>(floatBytes_) : 4u, &count)) return Failed();
+          if (count == 0) continue;
+          listLeft_ = count;
+          return ListElement();
+        case kBinOpenBrace:
+          return {Token::Open, "{"};
+        case kBinCloseBrace:
+          return {Token::Close, "}"};
+        case kBinComma:
+        case kBinSemicolon:
+        case kBinOpenAngle:
+        case kBinCloseAngle:
+          continue;
+        case kBinTemplate:
+          return {Token::Word, "template"};
+        default:
+          // Brackets, parentheses, dots and member types appear only inside
+          // template declarations, which are skipped whole.
+          if ((code >= kBinOpenParen && code <= kBinDot) || (code >= kBinFirstKeyword && code <= kBinLastKeyword))
+            return {Token::Word, "#"};
+          return Failed();
+      }
+    }
+  }
+
   std::string_view text_;
+  int floatBytes_ = 0;
   std::size_t pos_ = 0;
+  std::uint32_t listLeft_ = 0;
+  bool listOfFloats_ = false;
   Token peek_;
   bool peeked_ = false;
 };
@@ -120,7 +271,8 @@ struct ParsedMesh {
 
 class Parser {
  public:
-  Parser(std::string_view text, CAllocateHierarchy& hierarchy) : tokens_(text), hierarchy_(hierarchy) {}
+  Parser(std::string_view text, int floatBytes, CAllocateHierarchy& hierarchy)
+      : tokens_(text, floatBytes), hierarchy_(hierarchy) {}
 
   // The frames at the top of the file as one chain of siblings, the animation
   // sets and the ticks per second; false when the file breaks a rule.
@@ -213,6 +365,7 @@ class Parser {
   std::optional<std::int64_t> Int() {
     const Token t = tokens_.Next();
     std::int64_t v = 0;
+    if (t.kind == Token::Integer) return static_cast<std::int64_t>(t.number);
     if (t.kind != Token::Word) return std::nullopt;
     const auto [end, error] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
     if (error != std::errc() || end != t.text.data() + t.text.size()) return std::nullopt;
@@ -228,6 +381,11 @@ class Parser {
 
   bool Float(float* out) {
     const Token t = tokens_.Next();
+    if (t.kind == Token::Real) {
+      *out = static_cast<float>(t.number);
+      if (!std::isfinite(*out)) return Fail();
+      return true;
+    }
     if (t.kind != Token::Word) return Fail();
     const auto [end, error] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), *out);
     if (error != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(*out)) return Fail();
@@ -815,27 +973,30 @@ bool CXModel::Load(const char* path) {
   std::vector<std::uint8_t> bytes;
   if (!g_FileSystem.ReadAll(path, bytes)) return false;
   if (!folderSet_) {
-    const std::string full(path);
-    const std::size_t slash = full.find_last_of("/\\");
-    textureFolder_ = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    // Textures lie beside the model unless a folder was set.
+    std::string fileName;
+    CAppDirectory::SplitPath(path, textureFolder_, fileName);
   }
   return LoadFromMemory({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 bool CXModel::LoadFromMemory(std::string_view text) {
   Release();
-  // "xof ", a four-digit version, the "txt " format and 32- or 64-bit floats.
-  if (text.size() < 16 || text.substr(0, 4) != "xof " || text.substr(8, 4) != "txt " ||
+  // "xof ", a four-digit version, the "txt " or "bin " format and 32- or
+  // 64-bit floats. Compressed files are not read.
+  if (text.size() < 16 || text.substr(0, 4) != "xof " || (text.substr(8, 4) != "txt " && text.substr(8, 4) != "bin ") ||
       (text.substr(12, 4) != "0032" && text.substr(12, 4) != "0064")) {
     return false;
   }
+  const bool binary = text.substr(8, 4) == "bin ";
+  const int floatBytes = !binary ? 0 : text.substr(12, 4) == "0032" ? 4 : 8;
   auto sets = std::make_shared<std::vector<AnimationSet>>();
   float ticksPerSecond = 4800.0f;
   bool parsed = false;
   {
     CLockGuard guard(g_GraphicsDevice.DeviceLock());
     CAllocateHierarchy hierarchy(*this);
-    Parser parser(text.substr(16), hierarchy);
+    Parser parser(text.substr(16), floatBytes, hierarchy);
     parsed = parser.Parse(&root_, sets.get(), &ticksPerSecond);
   }
   if (!parsed) {

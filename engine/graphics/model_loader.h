@@ -1,13 +1,13 @@
 #pragma once
-// Animated 3D models from DirectX text model files (".x", "txt" format) in the
-// packs: a hierarchy of frames with meshes, their materials and textures,
+// Animated 3D models from DirectX model files (".x", in the "txt" or the
+// "bin" format) in the packs: a hierarchy of frames with meshes, their materials and textures,
 // skinning, and animation sets driven by two animation controllers. Frames
 // whose names start with "Bip01" follow controller 1; every other named frame
 // follows controller 0.
 //
 // Model files are outside input: every count and index in them is checked,
 // sizes are bounded, and a file that breaks a rule is refused as a whole.
-// Binary and compressed model files are not read.
+// Both formats go through the same checks. Compressed files are not read.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -110,10 +110,11 @@ class CXModel {
   CXModel& operator=(const CXModel&) = delete;
 
   // Reads the model through the file system. Textures are looked for in the
-  // texture folder (by default the model's own folder). False, with nothing
+  // texture folder (by default the model's own folder, split off its path). False, with nothing
   // kept, on any failure.
   bool Load(const char* path);
-  // Reads a model from memory (what Load does once the file is read).
+  // Reads a model from memory (what Load does once the file is read): text
+  // or binary, as its header says.
   bool LoadFromMemory(std::string_view text);
   void Release();
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/graphics/model_loader.h"
@@ -196,7 +199,7 @@ TEST_F(GraphicsTest, MalformedModelFilesAreRefused) {
   const std::string quad = "4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; 1; 4;0,1,2,3;; ";
   const Case cases[] = {
       {"empty", ""},
-      {"binary", "xof 0303bin 0032\nFrame F {}"},
+      {"text under a binary header", "xof 0303bin 0032\nFrame F {}"},
       {"compressed", "xof 0303tzip0032\nFrame F {}"},
       {"no frames", Model("")},
       {"vertices past the end", Model("Frame F { Mesh M { 4; 0;0;0;")},
@@ -249,6 +252,267 @@ TEST_F(GraphicsTest, MalformedModelFilesAreRefused) {
   EXPECT_TRUE(model.LoadFromMemory(nested(60)));
   EXPECT_FALSE(model.LoadFromMemory(nested(65)));
   EXPECT_FALSE(model.LoadFromMemory(nested(100000)));
+}
+
+// --- Binary model files ---
+
+// Writes a model given as text in the binary format, as model exporters do:
+// names, strings with their terminator, braces, and runs of numbers as
+// integer lists (no decimal point) or float lists (with one), 4- or 8-byte
+// floats. Comments and separators are dropped.
+class BinaryWriter {
+ public:
+  explicit BinaryWriter(int floatBytes) : floatBytes_(floatBytes) {
+    out_ = std::string("xof 0303bin ") + (floatBytes == 4 ? "0032" : "0064");
+  }
+
+  std::string Convert(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == ' ' || c == '\n' || c == '\t' || c == ',' || c == ';') {
+        ++i;
+      } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+        while (i < text.size() && text[i] != '\n') ++i;
+      } else if (c == '{' || c == '}') {
+        Flush();
+        Code(c == '{' ? 10 : 11);
+        ++i;
+      } else if (c == '"') {
+        Flush();
+        const std::size_t end = text.find('"', i + 1);
+        Code(2);
+        Counted(text.substr(i + 1, end - i - 1));
+        Code(20);  // the string's semicolon
+        i = end + 1;
+      } else {
+        std::size_t end = i;
+        while (end < text.size() && std::string(" \n\t,;{}\"").find(text[end]) == std::string::npos) ++end;
+        Word(text.substr(i, end - i));
+        i = end;
+      }
+    }
+    Flush();
+    return out_;
+  }
+
+  // Raw pieces, for malformed files.
+  void Code(std::uint16_t code) { out_.append(reinterpret_cast<const char*>(&code), 2); }
+  void U32(std::uint32_t v) { out_.append(reinterpret_cast<const char*>(&v), 4); }
+  void Raw(const std::string& bytes) { out_ += bytes; }
+  const std::string& Out() const { return out_; }
+
+ private:
+  void Counted(const std::string& s) {
+    U32(static_cast<std::uint32_t>(s.size()));
+    out_ += s;
+  }
+  void Word(const std::string& w) {
+    const bool number = (w[0] >= '0' && w[0] <= '9') || w[0] == '-';
+    if (!number) {
+      Flush();
+      Code(1);
+      Counted(w);
+      return;
+    }
+    const bool isFloat = w.find('.') != std::string::npos;
+    if (!pending_.empty() && pendingFloats_ != isFloat) Flush();
+    pendingFloats_ = isFloat;
+    pending_.push_back(std::stod(w));
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    Code(pendingFloats_ ? 7 : 6);
+    U32(static_cast<std::uint32_t>(pending_.size()));
+    for (double v : pending_) {
+      if (!pendingFloats_) {
+        U32(static_cast<std::uint32_t>(v));
+      } else if (floatBytes_ == 4) {
+        const float f = static_cast<float>(v);
+        out_.append(reinterpret_cast<const char*>(&f), 4);
+      } else {
+        out_.append(reinterpret_cast<const char*>(&v), 8);
+      }
+    }
+    pending_.clear();
+  }
+
+  int floatBytes_;
+  std::string out_;
+  std::vector<double> pending_;
+  bool pendingFloats_ = false;
+};
+
+// The model of kModel with every floating-point value written with a
+// decimal point, so the writer can tell floats from integers.
+const char kTypedModel[] = R"(
+Material Shared { 1.0;0.0;0.0;1.0;; 5.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { "skin.bmp"; } }
+Frame Root {
+  FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 10.0,0.0,0.0,1.0;; }
+  Frame Bip01_Arm {
+    FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,5.0,0.0,1.0;; }
+    Mesh Quad {
+      4; -50.0;-50.0;0.0;, 50.0;-50.0;0.0;, 50.0;50.0;0.0;, -50.0;50.0;0.0;;
+      1; 4;0,1,2,3;;
+      MeshMaterialList { 2; 1; 0;; {Shared} Material { 0.0;1.0;0.0;1.0;; 1.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } }
+      MeshTextureCoords { 4; 0.0;0.0;, 1.0;0.0;, 1.0;1.0;, 0.0;1.0;; }
+    }
+  }
+  Frame Body {
+    Mesh Strip {
+      3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;
+      1; 3;0,1,2;;
+      MeshNormals { 1; 0.0;0.0;-1.0;; 1; 3;0,0,0;; }
+      XSkinMeshHeader { 1; 1; 1; }
+      SkinWeights { "Body"; 2; 0, 1; 1.0, 0.5; 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }
+    }
+  }
+}
+AnimTicksPerSecond { 100; }
+AnimationSet Walk {
+  Animation { {Body} AnimationKey { 2; 2; 0;3;0.0,0.0,0.0;;, 100;3;10.0,0.0,0.0;;; } }
+  Animation { {Bip01_Arm} AnimationKey { 2; 2; 0;3;0.0,0.0,0.0;;, 100;3;0.0,20.0,0.0;;; } }
+}
+AnimationSet Turn {
+  Animation { {Body} AnimationKey { 0; 2; 0;4;1.0,0.0,0.0,0.0;;, 100;4;0.7071068,0.0,0.0,-0.7071068;;; } }
+}
+)";
+
+// Everything a loaded model holds that the file decides, as one text.
+std::string Describe(CXModel& model) {
+  std::ostringstream out;
+  std::function<void(const FrameEx*, int)> frames = [&](const FrameEx* f, int depth) {
+    for (; f; f = f->sibling.get()) {
+      out << depth << ' ' << f->name;
+      for (int i = 0; i < 16; ++i) out << ' ' << f->transformation.m[i / 4][i % 4];
+      if (const MeshContainerEx* m = f->meshContainer.get()) {
+        out << " mesh " << m->name;
+        for (const auto& p : m->geometry.positions) out << ' ' << p.x << ',' << p.y << ',' << p.z;
+        for (const auto& n : m->geometry.normals) out << ' ' << n.x << ',' << n.y << ',' << n.z;
+        for (const auto& t : m->geometry.triangles)
+          out << " t" << t.index[0] << ',' << t.index[1] << ',' << t.index[2] << '/' << t.material;
+        for (const auto& uv : m->geometry.uvs) out << " uv" << uv[0] << ',' << uv[1];
+        for (const auto& mat : m->materials) out << " mat" << mat.diffuse.r << ',' << mat.diffuse.g << mat.textureName;
+        for (const auto& b : m->boneNames) out << " bone " << b;
+        for (const auto& i : m->geometry.influences)
+          for (const auto& slot : i) out << " w" << slot.bone << ':' << slot.weight;
+      }
+      out << '\n';
+      frames(f->firstChild.get(), depth + 1);
+    }
+  };
+  frames(model.Root(), 0);
+  for (const AnimationSet& set : model.AnimationSets()) {
+    out << "set " << set.name << ' ' << set.length;
+    for (const AnimationTrack& t : set.tracks) {
+      out << " track " << t.frameName;
+      for (const auto& k : t.positions) out << ' ' << k.time << ':' << k.value.x << ',' << k.value.y;
+      for (const auto& k : t.rotations) out << ' ' << k.time << ':' << k.value.w << ',' << k.value.z;
+    }
+    out << '\n';
+  }
+  for (int i = 0; i < model.TextureCount(); ++i) out << "texture " << model.TextureName(i) << '\n';
+  return out.str();
+}
+
+TEST_F(GraphicsTest, ABinaryModelFileLoadsTheSameModelAsItsText) {
+  CXModel text;
+  ASSERT_TRUE(text.LoadFromMemory(Model(kTypedModel)));
+  const std::string expected = Describe(text);
+  ASSERT_NE(expected.find("Bip01_Arm"), std::string::npos);
+  for (int floatBytes : {4, 8}) {
+    CXModel binary;
+    ASSERT_TRUE(binary.LoadFromMemory(BinaryWriter(floatBytes).Convert(kTypedModel))) << floatBytes;
+    EXPECT_EQ(Describe(binary), expected) << floatBytes;
+    // Animated the same way, by the same controllers.
+    EXPECT_TRUE(binary.Controller(1).IsDriving("Bip01_Arm"));
+    binary.Controller(0).AdvanceTime(0.5);
+    binary.UpdateMatrices();
+    EXPECT_FLOAT_EQ(Tx(*binary.CombinedMatrix("Body")), 15.0f);
+  }
+}
+
+TEST_F(GraphicsTest, ABinaryModelIsReadThroughTheFileSystemWithTexturesFromItsFolder) {
+  WriteSolid("skin.bmp", 4, 4, 0xFF00FF00u);
+  const std::string path = (dir_ / "model.x").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << BinaryWriter(4).Convert(kTypedModel);
+  }
+  CXModel model;
+  ASSERT_TRUE(model.Load(path.c_str()));
+  EXPECT_EQ(model.TextureFolder(), dir_.string() + "/");
+  ASSERT_EQ(model.TextureCount(), 1);
+  EXPECT_FALSE(model.Texture(0).IsNull());
+}
+
+TEST_F(GraphicsTest, MalformedBinaryModelFilesAreRefused) {
+  const std::string good = BinaryWriter(4).Convert(kTypedModel);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  auto raw = [](auto build) {
+    BinaryWriter w(4);
+    build(w);
+    return w.Out();
+  };
+  auto frameWithMesh = [](BinaryWriter& w) {
+    w.Code(1), w.U32(5), w.Raw("Frame"), w.Code(10);
+    w.Code(1), w.U32(4), w.Raw("Mesh"), w.Code(10);
+  };
+  const Case cases[] = {
+      {"header only", raw([](BinaryWriter&) {})},
+      {"unknown token", raw([](BinaryWriter& w) { w.Code(99); })},
+      {"token cut in half", raw([](BinaryWriter& w) { w.Raw("\x01"); })},
+      {"name longer than the file", raw([](BinaryWriter& w) { w.Code(1), w.U32(1000), w.Raw("Frame"); })},
+      {"string longer than the file",
+       raw([](BinaryWriter& w) { w.Code(1), w.U32(5), w.Raw("Frame"), w.Code(10), w.Code(2), w.U32(0xFFFFFFFFu); })},
+      {"integer list longer than the file",
+       raw([&](BinaryWriter& w) { frameWithMesh(w), w.Code(6), w.U32(0x40000000u), w.U32(3); })},
+      {"float list longer than the file",
+       raw([&](BinaryWriter& w) { frameWithMesh(w), w.Code(6), w.U32(1), w.U32(3), w.Code(7), w.U32(9), w.U32(0); })},
+      {"guid cut short", raw([](BinaryWriter& w) { w.Code(1), w.U32(5), w.Raw("Frame"), w.Code(5), w.Raw("12345"); })},
+      {"vertex count larger than any",
+       raw([&](BinaryWriter& w) { frameWithMesh(w), w.Code(6), w.U32(1), w.U32(4000000000u); })},
+      {"face index out of range", raw([&](BinaryWriter& w) {
+         frameWithMesh(w);
+         w.Code(6), w.U32(1), w.U32(3);
+         w.Code(7), w.U32(9);
+         for (int i = 0; i < 9; ++i) w.Raw(std::string("\0\0\x80\x3f", 4));
+         w.Code(6), w.U32(5), w.U32(1), w.U32(3), w.U32(0), w.U32(1), w.U32(7);
+         w.Code(11), w.Code(11);
+       })},
+      {"float that is not finite", raw([&](BinaryWriter& w) {
+         frameWithMesh(w);
+         w.Code(6), w.U32(1), w.U32(3);
+         w.Code(7), w.U32(9);
+         for (int i = 0; i < 9; ++i) w.Raw(std::string("\0\0\xc0\x7f", 4));
+         w.Code(6), w.U32(5), w.U32(1), w.U32(3), w.U32(0), w.U32(1), w.U32(2);
+         w.Code(11), w.Code(11);
+       })},
+      {"compressed", "xof 0303bzip0032" + good.substr(16)},
+      {"float width of 16", "xof 0303bin 0016" + good.substr(16)},
+  };
+  CXModel model;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(model.LoadFromMemory(c.bytes)) << c.what;
+    EXPECT_EQ(model.Root(), nullptr) << c.what;
+  }
+  // Cut anywhere before the end of the frames, the file is refused without
+  // reading past its end.
+  const std::size_t framesEnd = good.find("AnimTicksPerSecond") - 4 - 2;
+  ASSERT_LT(framesEnd, good.size());
+  for (std::size_t size = 16; size < framesEnd; ++size)
+    EXPECT_FALSE(model.LoadFromMemory(good.substr(0, size))) << size;
+  EXPECT_TRUE(model.LoadFromMemory(good.substr(0, framesEnd)));
+  // Bytes changed at random: refused or loaded, never a read out of bounds.
+  std::mt19937 rng(5);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = good;
+    for (int k = 0; k < 4; ++k) damaged[16 + rng() % (damaged.size() - 16)] = static_cast<char>(rng());
+    model.LoadFromMemory(damaged);
+  }
 }
 
 }  // namespace
