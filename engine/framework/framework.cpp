@@ -35,6 +35,7 @@ bool CFramework::Init(const FrameworkDesc& desc) {
   if (!g_SoundDevice.Init(window_, desc.soundFlags)) return false;
 
   singleThread_ = desc.singleThread;
+  StopRenderThread();  // a thread left from an Init without Shutdown
   if (singleThread_ == 0) {
     renderRunning_ = 1;
     renderedFrames_ = 0;
