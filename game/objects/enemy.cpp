@@ -51,6 +51,7 @@ CEnemy::~CEnemy() {
   // The boss gauge must not go on reading the hit points of a boss that is
   // gone (culled, released without detaching, or cleared with the list).
   if (g_World.display.gaugeHealth == &hp) g_World.display.AttachBossGauge(nullptr);
+  if (holdsInput) g_World.SetInputEnabled(1);
 }
 
 void CEnemy::Update() {

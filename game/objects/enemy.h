@@ -95,6 +95,10 @@ class CEnemy : public CRefCounted, public CActor {
   float childParam2 = 0.0f;
   std::int32_t work5 = 0;
   std::int32_t spawnId = -1;  // (tile column << 16) | tile row for map-placed enemies
+  // Set while this enemy has taken the player's controls (the lift's ride):
+  // an enemy that goes before it gives them back (culled, cleared) does so
+  // as it is deleted, so the player is never left without control.
+  std::uint8_t holdsInput = 0;
 
  private:
   void DrawSprite(float cameraX, float cameraY);
