@@ -134,7 +134,15 @@ TEST_F(WalkerTest, EachTypeMovesThroughItsStepsOnTheStatedFrames) {
         {22, 2, -4.0f, 0.0f, 1},
         {23, 2, -5.0f, jump, 2},
         {32, 2, -5.0f, kAny, 2},
-        {33, 2, -5.0f, kAny, 3}},
+        {33, 2, -5.0f, kAny, 3},
+        // Down on frame 56, it skids from 3 (the player is behind it), slowing by 0.35 to a stop.
+        {55, 2, -5.0f, kAny, 3},
+        {56, 3, -5.0f, 0.0f, 3},
+        {57, 3, -3.0f + 0.35f, 0.0f, 4},
+        {65, 3, 0.0f, 0.0f, 4},
+        {67, 3, 0.0f, 0.0f, 4},
+        {68, 0, 0.0f, 0.0f, 4},
+        {69, 0, 0.0f, 0.0f, 0}},
        0},
       // Toward a player on its right: 8, then a leap at 10.
       {313,
@@ -143,7 +151,14 @@ TEST_F(WalkerTest, EachTypeMovesThroughItsStepsOnTheStatedFrames) {
        1,
        480.0f,
        0.0f,
-       {{1, 1, 8.0f, 0.0f, 1}, {22, 2, 8.0f, 0.0f, 1}, {23, 2, 10.0f, jump, 2}},
+       // Past the player by the landing, it skids from 3 to the right, slowing by 0.5.
+       {{1, 1, 8.0f, 0.0f, 1},
+        {22, 2, 8.0f, 0.0f, 1},
+        {23, 2, 10.0f, jump, 2},
+        {56, 3, 10.0f, 0.0f, 3},
+        {57, 3, 2.5f, 0.0f, 4},
+        {61, 3, 0.5f, 0.0f, 4},
+        {62, 3, 0.0f, 0.0f, 4}},
        0},
       // The half-seen beast leaps in at -7.5, lands on frame 29 in a 6-frame skid, then stands.
       {352,
@@ -283,6 +298,8 @@ TEST_F(WalkerTest, EachTypeMovesThroughItsStepsOnTheStatedFrames) {
        1.0f,
        {{1, kAnyInt, -2.0f, -3.5f, 0}, {14, kAnyInt, -2.0f, kAny, 0}, {15, kAnyInt, 0.0f, 0.0f, 0}},
        75},
+      {337, 400.0f, kFloor, 1, kPlayerX, 2.0f, {{1, kAnyInt, 2.5f, -4.5f, 0}}, 0},
+      {337, 400.0f, kFloor, -1, kPlayerX, 3.0f, {{1, kAnyInt, -3.5f, -5.5f, 0}}, 0},
       {337,
        400.0f,
        kFloor,
@@ -519,6 +536,15 @@ TEST_F(WalkerTest, APodHatchesFourHatchlingsWhenItTouchesTheFloorOrIsDestroyed) 
     EXPECT_EQ(rec.trace.effects[0].x, x);
     EXPECT_EQ(rec.trace.effects[0].y, y - 36.0f);
     EXPECT_TRUE(rec.trace.drops.empty());
+  }
+}
+
+TEST_F(WalkerTest, ThePodPulsesByFivePercent) {
+  CEnemy* e = SpawnType(346, 400.0f, 600.0f);
+  ASSERT_NE(e, nullptr);
+  for (int age = 0; age < 60; ++age) {
+    Step();
+    ASSERT_EQ(e->scale, 1.0f + SinDeg(static_cast<float>(age * 4)) * 0.05f) << age;
   }
 }
 
