@@ -2,9 +2,16 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/window.h"
 
 namespace plat {
+
+bool IsInvisibleVideoDriver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
 namespace {
 bool g_initialised = false;
 Backend g_backend = Backend::Headless;
@@ -20,6 +27,19 @@ bool Init(Backend backend, std::string* error) {
         *error =
             std::string("cannot open a display (") + SDL_GetError() + "); set TALVENIK_HEADLESS=1 to run without one";
       }
+      return false;
+    }
+    // Without a display SDL quietly falls back to drivers that show nothing;
+    // a game nobody can see is refused unless the user chose such a driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool userChose = chosen != nullptr && chosen[0] != '\0';
+    if (!userChose && (driver == nullptr || IsInvisibleVideoDriver(driver))) {
+      if (error) {
+        *error = std::string("cannot open a display (only the '") + (driver ? driver : "none") +
+                 "' video driver, which shows no window, is available); set TALVENIK_HEADLESS=1 to run without one";
+      }
+      SDL_Quit();
       return false;
     }
   }

@@ -13,6 +13,8 @@ enum class Backend { Sdl, Headless };
 bool Init(Backend backend, std::string* error = nullptr);
 void Shutdown();
 bool IsInitialised();
+// SDL's video drivers that show no window ("offscreen", "dummy").
+bool IsInvisibleVideoDriver(const char* name);
 Backend CurrentBackend();
 inline bool IsHeadless() { return CurrentBackend() == Backend::Headless; }
 

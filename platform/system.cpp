@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,6 +50,18 @@ bool SetCurrentDirectory(const std::string& path) { return !path.empty() && chdi
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // access() answers yes to root even on a folder marked read-only, so try.
+  std::string probe = path + "/.talvenik-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 }  // namespace plat

@@ -25,4 +25,7 @@ bool SetCurrentDirectory(const std::string& path);
 // Reads an environment variable; empty optional-like "" when unset.
 std::string GetEnv(const char* name);
 
+// True when `path` is a folder this process can create files in.
+bool IsWritableDirectory(const std::string& path);
+
 }  // namespace plat

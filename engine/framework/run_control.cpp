@@ -64,6 +64,10 @@ bool CRunControl::ConfigureFromEnvironment(std::string* error) {
     std::set<std::uint64_t> frames;
     if (!ParseFrameList(dumps, frames)) return fail("TALVENIK_DUMP must be a comma-separated list of frame numbers");
     const std::string dir = plat::GetEnv("TALVENIK_DUMP_DIR");
+    // Checked now: a run that cannot save its dumps must not look like one that did.
+    if (!dir.empty() && !plat::IsWritableDirectory(dir)) {
+      return fail("TALVENIK_DUMP_DIR must name a folder that exists and can be written: " + dir);
+    }
     SetDumps(std::move(frames), dir.empty() ? "." : dir);
   }
   return true;

@@ -57,6 +57,8 @@ void UpdateGains(SoundBuffer::State& state);
 
 // Back ends: each opens its output and sets core.kind, rate and period.
 bool OpenSdlOutput(MixerCore& core);
+// Why the sdl output could not be opened, for the one line the user is told.
+const char* LastSdlOutputError();
 void CloseSdlOutput(MixerCore& core);
 // Runs the mixer on a clock of its own, into nothing.
 void StartSilentOutput(MixerCore& core, std::uint32_t rate, std::uint32_t periodFrames);

@@ -1,5 +1,7 @@
 // Opening and closing the output of the current back end, and the headless
 // output that mixes only when asked.
+#include <cstdio>
+
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/fault_injection.h"
@@ -30,7 +32,14 @@ bool OpenAudio(const AudioOutputOptions& options) {
       return true;
     }
   }
-  // No sound card: play on silently so every cursor still moves in time.
+  // No sound card: play on silently so every cursor still moves in time,
+  // and say so once per run.
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "no sound output could be opened (%s); playing without sound\n",
+                 cardRefuses ? "refused" : audio::LastSdlOutputError());
+  }
   audio::StartSilentOutput(core, 44100, 512);
   return true;
 }

@@ -44,6 +44,11 @@ void SilentLoop(MixerCore* core, std::uint32_t rate, std::uint32_t period) {
 
 }  // namespace
 
+const char* LastSdlOutputError() {
+  const char* error = SDL_GetError();
+  return error != nullptr && error[0] != '\0' ? error : "no audio device";
+}
+
 bool OpenSdlOutput(MixerCore& core) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,14 @@ int run(const std::string& arguments) {
   const std::string command = std::string(MKPATCH_PATH) + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Mkpatch, AnswersHelpAndRefusesUnknownOptions) {
+  TempDir dir;
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_EQ(run("-h"), 0);
+  EXPECT_EQ(run("table --force " + (dir / "t.cpp") + " " + dir.path().string()), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "t.cpp"));
 }
 
 TEST(Mkpatch, WritesATableOfCheckedEntriesAndRefusesBadInput) {

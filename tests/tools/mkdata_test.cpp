@@ -95,6 +95,23 @@ TEST(MkdataTest, WritesBothMainPacksTheMusicPackAndTheLooseTree) {
   EXPECT_NE(harness::RunProcess(kMkdata, {}, {}).exitCode, 0);
 }
 
+TEST(ToolOptions, HelpPrintsTheUsageAndUnknownOptionsAreRefusedBeforeAnythingIsWritten) {
+  const std::string kMkpack = std::string(TALVENIK_BINARY_DIR) + "/tools/mkpack/mkpack";
+  const std::string dir = harness::MakeTempDir("talvenik-tool-");
+  for (const std::string& tool : {kMkdata, kMkpack}) {
+    for (const std::string help : {"--help", "-h"}) {
+      const auto result = harness::RunProcess(tool, {help}, {}, dir);
+      EXPECT_EQ(result.exitCode, 0) << tool << " " << help;
+      EXPECT_NE(result.output.find("usage: "), std::string::npos) << result.output;
+    }
+    const auto unknown = harness::RunProcess(tool, {"--out", dir + "/x"}, {}, dir);
+    EXPECT_EQ(unknown.exitCode, 2) << tool;
+    EXPECT_NE(unknown.output.find("unknown option --out"), std::string::npos) << unknown.output;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(MkdataTest, ContentIsTheSameOnEveryRun) {
   const mkdata::ContentSet first = mkdata::BuildContent();
   const mkdata::ContentSet second = mkdata::BuildContent();

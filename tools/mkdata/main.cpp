@@ -1,14 +1,19 @@
 // mkdata <out-dir>: writes the generated data set (both editions' main packs,
 // the music pack and the loose tree) into a folder.
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "tools/cli_options.h"
 
 #include "tools/mkdata/content.h"
 #include "tools/mkdata/data_set.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "mkdata <out-dir>";
+  if (const std::optional<int> done = tools::HandleOptions(argc, argv, "mkdata", kUsage)) return *done;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: mkdata <out-dir>\n");
+    std::fprintf(stderr, "usage: %s\n", kUsage);
     return 2;
   }
   const mkdata::ContentSet content = mkdata::BuildContent();

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/files/archive.h"
+#include "tools/cli_options.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "mkpack <folder> <pack-file>";
+  if (const std::optional<int> done = tools::HandleOptions(argc, argv, "mkpack", kUsage)) return *done;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mkpack <folder> <pack-file>\n");
+    std::fprintf(stderr, "usage: %s\n", kUsage);
     return 2;
   }
   const fs::path folder = argv[1];

@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "patcher/patch_engine.h"
+#include "tools/cli_options.h"
 #include "tools/mkpatch/delta_encoder.h"
 
 namespace {
@@ -185,6 +187,10 @@ int make_demo_pack(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n"
+      "       mkpatch demo-pack <dir>";
+  if (const std::optional<int> done = tools::HandleOptions(argc, argv, "mkpatch", kUsage)) return *done;
   const std::string command = argc > 1 ? argv[1] : "";
   try {
     if (command == "table") return make_table(argc, argv);
@@ -193,8 +199,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkpatch: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: mkpatch table <out.cpp> <blob-dir> (<name> <source> <target>)...\n"
-               "       mkpatch demo-pack <dir>\n");
+  std::fprintf(stderr, "usage: %s\n", kUsage);
   return 2;
 }
