@@ -2,6 +2,7 @@
 
 #include "game/objects/player.h"
 #include "game/world/merged_input.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int kStockRow = 10;
 constexpr int kRows = 11;
-constexpr int kSoundHealChosen = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundRefillStep = 3;
-constexpr int kSoundClose = 9;
 constexpr std::int32_t kRefillStepFrames = 6;
 // Below this an energy gains a step; from here it is topped up at once.
 constexpr std::int32_t kEnergyStepBelow = 109;
@@ -106,7 +102,7 @@ void CPlayer::MoveMenuCursor() {
   const int dx = PressedAxis(input->horizontal);
   if (dy != 0) {
     MoveVertical(*this, dy);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
     return;
   }
   if (dx == 0) return;
@@ -124,7 +120,7 @@ void CPlayer::MoveMenuCursor() {
   } else if (!JumpToOtherColumn(*this, dx)) {
     return;
   }
-  g_World.PlaySE(kSoundCursor);
+  g_World.PlaySE(se::kMenuMove);
 }
 
 namespace {
@@ -139,10 +135,10 @@ void MoveSingleColumnCursor(CPlayer& p, int character) {
   const int dx = PressedAxis(p.input->horizontal);
   if (dy != 0) {
     MoveVertical(p, dy);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   } else if (dx != 0 && p.menuRow == kStockRow) {
     p.menuColumn = static_cast<std::uint8_t>((p.menuColumn + dx + 4) % 4);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   }
 }
 
@@ -192,7 +188,7 @@ bool RefillStep(CPlayer& p, bool healthToo) {
     if (smallest >= CPlayer::kFullEnergy) {
       done = true;
     } else {
-      g_World.PlaySE(kSoundRefillStep);
+      g_World.PlaySE(se::kTick);
     }
   }
   p.stepTimer -= 1;
@@ -225,13 +221,13 @@ void CPlayer::UpdateMenu() {
           SelectWeapon(column, menuRow - 1);
         }
         g_World.SetState(StageState::Play);
-        g_World.PlaySE(kSoundClose);
+        g_World.PlaySE(se::kArrive);  // the menu closes
         return;
       }
       stepTimer = 0;
       const std::uint8_t item = stock[std::clamp<int>(menuColumn, 0, kStockSlots - 1)];
       if (item == StockItem::HealOne) {
-        g_World.PlaySE(kSoundHealChosen);
+        g_World.PlaySE(se::kConfirm);
         menuState = PlayerMenuState::ChooseHealTarget;
         healTarget = static_cast<std::uint8_t>(character & 1);
       } else if (item == StockItem::RefillWeapons) {
@@ -244,7 +240,7 @@ void CPlayer::UpdateMenu() {
     case PlayerMenuState::ChooseHealTarget: {
       const int dx = PressedAxis(input->horizontal);
       if (dx != 0) {
-        g_World.PlaySE(kSoundCursor);
+        g_World.PlaySE(se::kMenuMove);
         int target = (healTarget + dx + 2) % 2;
         if (!((allowedCharacters >> target) & 1)) target = 1 - target;
         healTarget = static_cast<std::uint8_t>(target);
@@ -253,7 +249,7 @@ void CPlayer::UpdateMenu() {
         if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < kFullHp) menuState = PlayerMenuState::Healing;
       } else if (Pressed(input->buttons[1])) {
         menuState = PlayerMenuState::Browse;
-        g_World.PlaySE(kSoundCancel);
+        g_World.PlaySE(se::kCancel);
       }
       return;
     }
@@ -262,7 +258,7 @@ void CPlayer::UpdateMenu() {
       if (health < kFullHp) {
         if (stepTimer == 0) {
           health += 1;
-          g_World.PlaySE(kSoundRefillStep);
+          g_World.PlaySE(se::kTick);
           stepTimer = kRefillStepFrames;
         }
         stepTimer -= 1;

@@ -11,6 +11,7 @@
 #include "game/stage/tile_query.h"
 #include "game/world/merged_input.h"
 #include "game/world/pattern.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -36,9 +37,6 @@ constexpr std::int32_t kHurtEnd = 90;
 
 // The ladder probe's answer for a ladder top just below the feet.
 constexpr int kLadderTopBelow = 255;
-
-constexpr int kSoundLand = 5;
-constexpr int kSoundDeath = 7;
 
 int Tile(float pixels) { return static_cast<int>(pixels / 32.0f); }
 
@@ -128,14 +126,14 @@ bool CPlayer::Respawn() {
 bool CPlayer::CheckDeath() {
   const int c = character & 1;
   if (hp[c] <= 0) {
-    g_World.PlaySE(kSoundDeath);
+    g_World.PlaySE(se::kDeath);
     stepTimer = 0;
     SetAnimation(PlayerAnim::Death);
     return true;
   }
   if (g_World.stageMap && Map().IsBelowMap(Tile(x), Tile(y - 2.0f * static_cast<float>(height)))) {
     hp[c] = 0;
-    g_World.PlaySE(kSoundDeath);
+    g_World.PlaySE(se::kDeath);
     stepTimer = 0;
     return true;
   }
@@ -162,7 +160,7 @@ void CPlayer::Update() {
 
   switch (animation) {
     case PlayerAnim::Land:
-      g_World.PlaySE(kSoundLand);
+      g_World.PlaySE(se::kLand);
       SetAnimation(PlayerAnim::Stand);
       StepStanding();
       break;

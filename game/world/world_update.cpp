@@ -10,6 +10,7 @@
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -104,7 +105,7 @@ std::int32_t CWorld::UpdateEntry() {
     if (stageMap->CheckLanding(&player->x, &player->y)) {
       player->vy = 0.0f;
       player->SetAnimation(PlayerAnim::Arrive);
-      PlaySE(9);
+      PlaySE(se::kArrive);
     }
     player->Move();
     stageMap->UpdateCamera(player->x, player->y - static_cast<float>(player->height / 2), false);
@@ -122,7 +123,7 @@ std::int32_t CWorld::UpdatePlay() {
   CPlayer& p = *player;
   const bool menuPressed = mergedInput.buttons[2] == 1;
   if (menuPressed && freezeTimer == 0 && p.hp[p.character] > 0) {
-    PlaySE(8);
+    PlaySE(se::kMenuOpen);
     SetState(StageState::Menu);
     return SceneId::Stage;
   }
@@ -247,7 +248,7 @@ std::int32_t CWorld::UpdateRefillHealth() {
   if (stageStateTimer == 0) {
     if (p.pendingHp > 0) --p.pendingHp;
     ++p.hp[p.character];
-    PlaySE(3);
+    PlaySE(se::kTick);
     stageStateTimer = 6;
   }
   --stageStateTimer;
@@ -271,7 +272,7 @@ std::int32_t CWorld::UpdateRefillWeapon() {
   if (stageStateTimer == 0) {
     if (p.pendingEnergy > 0) --p.pendingEnergy;
     energy += 4;
-    PlaySE(3);
+    PlaySE(se::kTick);
     stageStateTimer = 6;
   }
   --stageStateTimer;
@@ -335,7 +336,7 @@ std::int32_t CWorld::UpdateCleared() {
         p.Move();
       } else if (p.animation == PlayerAnim::Depart) {
         if (p.AnimateOnce()) {
-          PlaySE(10);
+          PlaySE(se::kTakeOff);
           p.vy = -16.0f;
           p.SetAnimation(PlayerAnim::Travel);
         }
