@@ -3,6 +3,7 @@
 #include "game/objects/drop_item.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/game_rules.h"
 #include "game/world/pattern.h"
 #include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kMaxLives = 9;
 constexpr std::uint8_t kFadeStep = 15;
 
 }  // namespace
@@ -121,7 +121,7 @@ void CEventObject::UpdatePickup() {
         if (player->weapon != 0) player->pendingEnergy = 2;
         break;
       case EventObjectKind::ExtraLife:
-        if (player->lives < kMaxLives) ++player->lives;
+        if (player->lives < game_rules::kMaxLives) ++player->lives;
         g_World.PlaySE(se::kPickup);
         break;
       default:  // stock items 1-3

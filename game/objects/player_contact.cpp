@@ -5,6 +5,7 @@
 #include "game/objects/enemy_list.h"
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
+#include "game/world/game_rules.h"
 #include "game/world/pattern.h"
 #include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::int32_t kInvulnerableFrames = 120;
 constexpr float kKnockBackRise = -2.5f;
-constexpr std::int32_t kMaxLives = 9;
 constexpr int kFirstDoorKind = 24;
 
 // Event kinds that have a sequence of their own: the gates and the pickups.
@@ -103,7 +103,7 @@ void CPlayer::CollectDropItems(CDropItemList* items) {
         if (weapon != 0) pendingEnergy = 2;
         break;
       case 6:
-        if (lives < kMaxLives) {
+        if (lives < game_rules::kMaxLives) {
           lives += 1;
           g_World.PlaySE(se::kPickup);
         }

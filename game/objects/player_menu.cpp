@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/objects/player.h"
+#include "game/world/game_rules.h"
 #include "game/world/merged_input.h"
 #include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
@@ -158,7 +159,8 @@ void RemoveStockItem(CPlayer& p, int slot) {
 }
 
 bool AnyEnergyShort(const CPlayer& p) {
-  return std::any_of(std::begin(p.energy), std::end(p.energy), [](std::int32_t e) { return e < CPlayer::kFullEnergy; });
+  return std::any_of(std::begin(p.energy), std::end(p.energy),
+                     [](std::int32_t e) { return e < game_rules::kFullEnergy; });
 }
 
 // One step of a refill every six frames; true once everything it fills is
@@ -166,10 +168,10 @@ bool AnyEnergyShort(const CPlayer& p) {
 bool RefillStep(CPlayer& p, bool healthToo) {
   bool done = false;
   if (p.stepTimer == 0) {
-    std::int32_t smallest = CPlayer::kFullEnergy;
+    std::int32_t smallest = game_rules::kFullEnergy;
     if (healthToo) {
       for (std::int32_t& h : p.hp) {
-        if (h < CPlayer::kFullHp) {
+        if (h < game_rules::kFullHealth) {
           h += 1;
           p.stepTimer = kRefillStepFrames;
         }
@@ -181,11 +183,11 @@ bool RefillStep(CPlayer& p, bool healthToo) {
         e += kEnergyStep;
         p.stepTimer = kRefillStepFrames;
       } else {
-        e = CPlayer::kFullEnergy;
+        e = game_rules::kFullEnergy;
       }
       smallest = std::min(smallest, e);
     }
-    if (smallest >= CPlayer::kFullEnergy) {
+    if (smallest >= game_rules::kFullEnergy) {
       done = true;
     } else {
       g_World.PlaySE(se::kTick);
@@ -233,7 +235,8 @@ void CPlayer::UpdateMenu() {
       } else if (item == StockItem::RefillWeapons) {
         if (AnyEnergyShort(*this)) menuState = PlayerMenuState::RefillingWeapons;
       } else if (item == StockItem::RefillAll) {
-        if (AnyEnergyShort(*this) || hp[0] < kFullHp || hp[1] < kFullHp) menuState = PlayerMenuState::RefillingAll;
+        if (AnyEnergyShort(*this) || hp[0] < game_rules::kFullHealth || hp[1] < game_rules::kFullHealth)
+          menuState = PlayerMenuState::RefillingAll;
       }
       return;
     }
@@ -246,7 +249,8 @@ void CPlayer::UpdateMenu() {
         healTarget = static_cast<std::uint8_t>(target);
       }
       if (confirm) {
-        if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < kFullHp) menuState = PlayerMenuState::Healing;
+        if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < game_rules::kFullHealth)
+          menuState = PlayerMenuState::Healing;
       } else if (Pressed(input->buttons[1])) {
         menuState = PlayerMenuState::Browse;
         g_World.PlaySE(se::kCancel);
@@ -255,7 +259,7 @@ void CPlayer::UpdateMenu() {
     }
     case PlayerMenuState::Healing: {
       std::int32_t& health = hp[healTarget & 1];
-      if (health < kFullHp) {
+      if (health < game_rules::kFullHealth) {
         if (stepTimer == 0) {
           health += 1;
           g_World.PlaySE(se::kTick);

@@ -10,17 +10,16 @@
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/game_rules.h"
 #include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 // One frame of play: the input, then the stage state machine.
 
 namespace {
 
-constexpr std::uint8_t kKeyEscape = 1;
-constexpr std::int32_t kFullHealth = 28;
-constexpr std::int32_t kFullEnergy = 112;
 constexpr float kScrollWalk = 0.6f;
 
 // The tile column of a pixel within its 512-pixel screen, and the tile row
@@ -42,7 +41,7 @@ void WalkOn(CPlayer& player) {
 
 std::int32_t CWorld::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kKeyEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     StopBGM();
     return SceneId::Title;
   }
@@ -164,7 +163,7 @@ std::int32_t CWorld::UpdatePlay() {
     return SceneId::Stage;
   }
   if (p.pendingHp != 0) {
-    if (p.hp[p.character] >= kFullHealth) {
+    if (p.hp[p.character] >= game_rules::kFullHealth) {
       p.pendingHp = 0;
     } else {
       SetState(StageState::RefillHealth);
@@ -175,7 +174,7 @@ std::int32_t CWorld::UpdatePlay() {
     if (p.weapon <= 0 || p.weapon > CPlayer::kWeapons) {
       p.pendingEnergy = 0;
     } else if (p.energy[p.weapon - 1] > 108) {
-      p.energy[p.weapon - 1] = kFullEnergy;
+      p.energy[p.weapon - 1] = game_rules::kFullEnergy;
       p.pendingEnergy = 0;
     } else {
       SetState(StageState::RefillWeapon);
@@ -241,7 +240,7 @@ bool CWorld::ScrollDownStep() {
 
 std::int32_t CWorld::UpdateRefillHealth() {
   CPlayer& p = *player;
-  if (p.hp[p.character] >= kFullHealth) {
+  if (p.hp[p.character] >= game_rules::kFullHealth) {
     SetState(StageState::Play);
     return SceneId::Stage;
   }
@@ -265,7 +264,7 @@ std::int32_t CWorld::UpdateRefillWeapon() {
   }
   std::int32_t& energy = p.energy[p.weapon - 1];
   if (energy > 108) {
-    energy = kFullEnergy;
+    energy = game_rules::kFullEnergy;
     SetState(StageState::Play);
     return SceneId::Stage;
   }
