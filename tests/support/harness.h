@@ -12,10 +12,12 @@
 
 namespace harness {
 
+// Every field has a default (the strings' {} included), so designated
+// initialisers may name any subset of them without a warning.
 struct StartOptions {
   // Folder made current before start-up (the main pack and loose files are
   // read from here); "" keeps the current directory.
-  std::string dataDir;
+  std::string dataDir{};
   // The application object; null starts the game's own.
   CApplication* app = nullptr;
   std::uint32_t seed = 1;
@@ -24,13 +26,13 @@ struct StartOptions {
   // Folder the game takes as its own: once the shared resources are loaded
   // from dataDir, everything else is read from here. "" keeps the folder of
   // the test executable.
-  std::string programDir;
+  std::string programDir{};
   // Stage 0-15 to start in (through the stage intro for stages 0-7), or -1
   // for the title.
   int stage = -1;
   // When set, the run log (screens, sound effects, music) is written here
   // from start-up on.
-  std::string logPath;
+  std::string logPath{};
 };
 
 class Harness {
