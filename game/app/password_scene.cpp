@@ -1,12 +1,12 @@
 #include "game/app/password_scene.h"
 
-#include "engine/framework/edition.h"
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/util/math_tables.h"
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
+#include "game/edition.h"
 #include "game/objects/player.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"

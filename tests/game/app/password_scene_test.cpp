@@ -3,9 +3,9 @@
 // over, Esc, and the edition's caption.
 #include <gtest/gtest.h>
 
-#include "engine/framework/edition.h"
 #include "game/app/password_scene.h"
 #include "game/app/title_scene.h"
+#include "game/edition.h"
 #include "tests/game/app/progress_fixture.h"
 #include "tools/mkdata/content.h"
 
