@@ -33,6 +33,8 @@ struct StartOptions {
   // When set, the run log (screens, sound effects, music) is written here
   // from start-up on.
   std::string logPath{};
+  // False: frames are run without writing pixels (see SetDrawing).
+  bool draw = true;
 };
 
 class Harness {
@@ -49,6 +51,10 @@ class Harness {
   bool Step(int frames = 1);
   // Shuts the framework down and the back end with it; safe to call twice.
   void Stop();
+  // For tests that never read pixels: with drawing off every frame runs the
+  // same game code and the same device calls, but the rasteriser writes no
+  // pixel, so Frame and Pixel show whatever was last drawn. On at each Start.
+  void SetDrawing(bool on);
 
   bool Running() const { return running_; }
   int SceneId() const;
