@@ -23,6 +23,9 @@ inline constexpr float kStandX = 112.0f;
 
 class ShotFixture : public play_test::PlayFixture {
  protected:
+  // Shot tests read positions, not pixels; the drawing tests say so.
+  ShotFixture() { draw_ = false; }
+
   void SetUp() override {
     StartInStage();
     ReachPlay();
