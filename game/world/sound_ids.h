@@ -51,7 +51,7 @@ inline constexpr std::int32_t kMeteorShower = 34;   // the meteor shower
 
 // --- blasts, enemies and bosses ---
 inline constexpr std::int32_t kExplosion = 35;        // blasts of shots and bullets, bosses' crashes and wrecks
-inline constexpr std::int32_t kSpawnerShown = 36;     // the spawner of type 301 appears on screen
+inline constexpr std::int32_t kBlockAppears = 36;     // the appearing block (type 301) comes into view
 inline constexpr std::int32_t kApexBurst = 37;        // bosses 103 and 104 at the top of a jump; the bomb sinks
 inline constexpr std::int32_t kBurrow = 38;           // the burrowing giant comes up or goes under
 inline constexpr std::int32_t kBossShot = 39;         // bosses' single shots and streams, boss 103 drops, the turret
