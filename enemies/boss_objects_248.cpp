@@ -15,6 +15,7 @@
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -221,7 +222,7 @@ void Behaviour254(CEnemy& e) {
     }
   }
   if (e.scale <= 0.1f) {
-    g_World.PlaySE(30);  // the burst
+    g_World.PlaySE(se::kChargeShot);  // the burst
     e.SpawnChild(2, kShardIndex, e.x, e.y, e.direction);
     e.Release();
     return;
@@ -273,7 +274,7 @@ constexpr float kViewWidth = 512.0f;
 // The sliding block: slides to the edge of the view and stays there.
 void Behaviour259(CEnemy& e) {
   if (e.age == 0) {
-    g_World.PlaySE(52);  // the slide
+    g_World.PlaySE(se::kBlockSlides);  // the slide
     e.vx = kBlockSpeed * static_cast<float>(e.direction);
   }
   const float left = ViewX();

@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include "engine/util/math_tables.h"
+#include "game/world/game_rules.h"
 
 class CEnemy;
 
 namespace enemy_rules {
 
-inline constexpr float kGravity = 0.5f;
-inline constexpr float kMaxFallSpeed = 24.0f;
+// The shared rules, under the names the routines use.
+inline constexpr float kGravity = game_rules::kGravity;
+inline constexpr float kMaxFallSpeed = game_rules::kEnemyMaxFallSpeed;
 // Frames a hit keeps an enemy invincible (and blinking).
 inline constexpr std::int32_t kOrdinaryInvincibility = 5;
 inline constexpr std::int32_t kBossInvincibility = 30;

@@ -11,13 +11,13 @@
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
 
 // The sound every sweeping or ringing gun makes as it fires.
-constexpr std::int32_t kGunSound = 40;
 // Near-screen margin outside which the two-form turrets leave on their own.
 constexpr float kTurretReach = 256.0f;
 
@@ -123,7 +123,7 @@ void TurretFormB(CEnemy& e, const TurretPair& pair) {
     return;
   }
   if (e.age >= kSweepStart && e.age % kSweepGap == 0 && e.IsOnScreen() && shotsFired < kSweepShots) {
-    g_World.PlaySE(kGunSound);
+    g_World.PlaySE(se::kGunFire);
     const float d = static_cast<float>(e.direction);
     const float a = AheadAngle(e) + pair.sweepSign * static_cast<float>(shotsFired) * kSweepStep * d;
     e.ShootFan(0, 0.0f, -16.0f, 10.0f, a, 1, 0.0f, 4.0f, 4, 0);
@@ -443,7 +443,6 @@ void Behaviour054(CEnemy& e) {
 constexpr std::int32_t kTurretRingAt = 60;
 constexpr std::int32_t kTurretEmittersAt = 80;
 constexpr std::int32_t kTurretCycle = 180;
-constexpr std::int32_t kEmitterSound = 44;
 
 // The floating turret: a ring of twelve, then two slow emitters above and
 // below it, every 180 frames while it bobs.
@@ -460,12 +459,12 @@ void Behaviour314(CEnemy& e) {
   e.FacePlayer();
   if (cycle == kTurretRingAt && e.IsOnScreen()) {
     e.ShootFan(12, 0.0f, -24.0f, 0.0f, 0.0f, 12, 30.0f, 4.0f, 6, 0);
-    g_World.PlaySE(kGunSound);
+    g_World.PlaySE(se::kGunFire);
   }
   if (cycle == kTurretEmittersAt) {
     e.ShootFan(50, 0.0f, -16.0f, 30.0f, 90.0f, 1, 0.0f, 1.0f, 0, 18);
     e.ShootFan(50, 0.0f, -16.0f, 30.0f, -90.0f, 1, 0.0f, 1.0f, 0, 19);
-    g_World.PlaySE(kEmitterSound);
+    g_World.PlaySE(se::kHeavyGun);
   }
   if (cycle == kTurretCycle) cycle = 0;
   e.vx = 0.0f;

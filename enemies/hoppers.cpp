@@ -7,6 +7,7 @@
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 using namespace enemy_rules;
@@ -131,7 +132,7 @@ void Behaviour009(CEnemy& e) {
             }
           }
         } else {
-          g_World.PlaySE(12);
+          g_World.PlaySE(se::kShotHit);
           e.vx = 0.0f;
           e.vy = 0.0f;
           e.state = 0;

@@ -10,6 +10,7 @@
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -46,7 +47,6 @@ constexpr float kCrusherReach = 80.0f;
 constexpr std::int32_t kCrusherRestFrames = 30;  // rises once the count exceeds this
 constexpr std::int32_t kCrusherHomeFrames = 30;  // armed again once the count exceeds this
 constexpr float kCrusherRiseSpeed = -2.0f;
-constexpr std::int32_t kCrusherLandSound = 12;
 
 constexpr std::int32_t kShuttleWait = 60;  // leaves once the count exceeds this
 constexpr float kShuttleSpeed = 3.0f;
@@ -178,7 +178,7 @@ void Behaviour057(CEnemy& e) {
     case 1:  // falling
       e.vy += 1.0f;
       if (e.LandOnFloor() != 0) {
-        g_World.PlaySE(kCrusherLandSound);
+        g_World.PlaySE(se::kShotHit);
         e.phase = 2;
         e.vy = 0.0f;
       }

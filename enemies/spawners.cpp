@@ -11,6 +11,7 @@
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -245,7 +246,7 @@ void Behaviour300(CEnemy& e) {
 
 // The appearing block, shown: sounds when it appears on screen, hides after 120 frames.
 void Behaviour301(CEnemy& e) {
-  if (e.age == 0 && e.IsOnScreen()) g_World.PlaySE(36);  // a block appears
+  if (e.age == 0 && e.IsOnScreen()) g_World.PlaySE(se::kBlockAppears);  // a block appears
   if (e.age == kBlockSpell) {
     e.SpawnChild(3, 0, e.x, e.y, e.direction);
     e.Release();
@@ -300,12 +301,12 @@ bool BreakIntoRemains(CEnemy& e, std::int32_t sound) {
 
 // The breakable prop that leaves remains.
 void Behaviour331(CEnemy& e) {
-  if (BreakIntoRemains(e, 48)) e.Release();  // a prop breaking
+  if (BreakIntoRemains(e, se::kPropBreaks)) e.Release();  // a prop breaking
 }
 
 // The container: leaves remains and an item, more often a small energy than a small health.
 void Behaviour332(CEnemy& e) {
-  if (!BreakIntoRemains(e, 49)) return;  // a container breaking
+  if (!BreakIntoRemains(e, se::kContainerBreaks)) return;  // a container breaking
   g_World.DropItem(Roll(100) < 51 ? 3 : 1, e.x, e.y - 32.0f);
   e.Release();
 }

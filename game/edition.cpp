@@ -1,4 +1,4 @@
-#include "engine/framework/edition.h"
+#include "game/edition.h"
 
 #if defined(TALVENIK_EDITION_JAPANESE)
 const char* const kMainPackName = "talvenik.dat";

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Tests that need a display get a virtual one.
+# Checks the format, then builds and runs every test twice: with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-test), and optimised
+# at -O2 without sanitizers (build-o2), where faults that depend on
+# optimisation show. Warnings are errors in both. Tests that need a display
+# get a virtual one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/check_format.sh"
 
-build="$root/build-test"
 jobs="$(nproc)"
 # Paths relative to the checkout, so clones and worktrees share the cache.
 export CCACHE_BASEDIR="$root"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON -DTALVENIK_BUILD_BENCH=ON "${launcher[@]}"
-cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+
+# build_and_test <folder> <cmake options...>
+build_and_test() {
+  local build="$1"
+  shift
+  local start=$SECONDS
+  cmake -S "$root" -B "$build" -G Ninja -DTALVENIK_WERROR=ON "$@" "${launcher[@]}"
+  cmake --build "$build" -j "$jobs"
+  local built=$SECONDS
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+  echo "test.sh: $(basename "$build"): built in $((built - start)) s, tested in $((SECONDS - built)) s"
+}
+
+build_and_test "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON
+build_and_test "$root/build-o2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
+  -DTALVENIK_SANITIZE=OFF -DTALVENIK_BUILD_BENCH=ON

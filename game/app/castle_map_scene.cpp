@@ -7,12 +7,12 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr int kSoundDot = 3;
 constexpr float kMapScroll = 544.0f;
 
 CEnemy* MakeFigure(int bank, int pattern, float x) {
@@ -173,7 +173,7 @@ int CCastleMapScene::Update() {
     case 20: {
       ++phaseTimer;
       const std::int32_t j = phaseTimer / 4;
-      if (phaseTimer % 4 == 0 && j < kDotsPerLeg && kRoutes[leg][j].x != 0) g_World.PlaySE(kSoundDot);
+      if (phaseTimer % 4 == 0 && j < kDotsPerLeg && kRoutes[leg][j].x != 0) g_World.PlaySE(se::kTick);
       if (phaseTimer == 180) return SceneId::Stage;
       break;
     }

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "engine/files/file_system.h"
-#include "engine/framework/edition.h"
 #include "engine/framework/framework.h"
 #include "game/app/game_app.h"
 #include "game/app/scene_id.h"
 #include "game/app/start_point.h"
+#include "game/edition.h"
 #include "platform/message_box.h"
 
 unsigned char g_WindowCreated = 0;

@@ -10,12 +10,12 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
 #include "game/world/password.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr int kSoundTakeOff = 10;
 constexpr std::int32_t kFullVolume = 10000;
 constexpr std::int32_t kSpecialWeapon = 9;
 constexpr float kFigureX = 480.0f;
@@ -155,7 +155,7 @@ int CItemGetScene::Update() {
 int CItemGetScene::RunScriptA() {
   CPlayer* player = g_World.player.get();
   if (player && frameCounter == 600) {
-    g_World.PlaySE(kSoundTakeOff);
+    g_World.PlaySE(se::kTakeOff);
     player->SetAnimation(PlayerAnim::Air);
   }
   if (player && frameCounter > 600) {
@@ -191,7 +191,7 @@ int CItemGetScene::RunScriptB() {
     faceShown = showSpecial ? 2 : 1;
   }
   if (player && frameCounter == 805) {
-    g_World.PlaySE(kSoundTakeOff);
+    g_World.PlaySE(se::kTakeOff);
     player->SetAnimation(PlayerAnim::Air);
   }
   if (player && frameCounter > 805) {

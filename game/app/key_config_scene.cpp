@@ -5,6 +5,7 @@
 #include "engine/input/input_devices.h"
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
@@ -14,9 +15,6 @@ namespace {
 // can never be assigned.
 constexpr int kKanjiKey = 148;
 constexpr int kScannedButtons = 16;
-constexpr int kSoundTaken = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundSaved = 4;
 constexpr int kSheetColumns = 16;
 constexpr int kJoystickGlyphRow = 14;
 
@@ -72,7 +70,7 @@ int CKeyConfigScene::Update() {
   if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     // The screen writes straight into the world's records: reloading the
     // stored file undoes what was assigned here.
-    g_World.PlaySE(kSoundCancel);
+    g_World.PlaySE(se::kCancel);
     g_World.LoadConfig();
     g_World.StopBGM();
     return SceneId::Title;
@@ -80,7 +78,7 @@ int CKeyConfigScene::Update() {
   UpdateKeyboard();
   UpdateJoystick();
   if (SaveRequested()) {
-    g_World.PlaySE(kSoundSaved);
+    g_World.PlaySE(se::kPickup);
     g_World.SaveConfig();
     g_World.StopBGM();
     return SceneId::Title;
@@ -98,7 +96,7 @@ void CKeyConfigScene::UpdateKeyboard() {
     if (keyboardLatch) return;
     KeyboardField(g_World.keyboardConfig, keyboardStep) = code;
     ++keyboardStep;
-    g_World.PlaySE(kSoundTaken);
+    g_World.PlaySE(se::kConfirm);
     if (keyboardStep == kKeyboardDone) g_World.keyboardBinding.SetConfig(g_World.keyboardConfig);
     keyboardLatch = 1;
     return;
@@ -120,7 +118,7 @@ void CKeyConfigScene::UpdateJoystick() {
       g_World.joystickConfig.device = static_cast<std::int8_t>(number);
       g_World.joystickConfig.button[joystickStep] = b;
       ++joystickStep;
-      g_World.PlaySE(kSoundTaken);
+      g_World.PlaySE(se::kConfirm);
       if (joystickStep == kJoystickDone) g_World.joystickBinding.SetConfig(g_World.joystickConfig);
       joystickLatch = 1;
       return;

@@ -1,22 +1,18 @@
 #include "game/app/password_scene.h"
 
-#include "engine/framework/edition.h"
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/texture_manager.h"
 #include "engine/input/input_devices.h"
 #include "engine/util/math_tables.h"
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
+#include "game/edition.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
 namespace {
-
-constexpr int kSoundConfirm = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundSubmit = 4;
 
 constexpr const char* kImagePaths[CPasswordScene::kImages] = {
     "data/gameover/back0000.bmp",
@@ -123,25 +119,25 @@ int CPasswordScene::UpdateEntry() {
   const MergedInput& in = g_World.mergedInput;
   auto& cell = passwordGrid[static_cast<std::size_t>(password::CellIndex(cursorColumn, cursorRow))];
   if (Pressed(in.buttons[0])) {
-    g_World.PlaySE(kSoundConfirm);
+    g_World.PlaySE(se::kConfirm);
     cell = 1;
   }
   if (Pressed(in.buttons[1])) {
-    g_World.PlaySE(kSoundCancel);
+    g_World.PlaySE(se::kCancel);
     cell = 0;
   }
   if (Pressed(in.buttons[2])) {
-    g_World.PlaySE(kSoundSubmit);
+    g_World.PlaySE(se::kPickup);
     if (ReadGrid()) return SceneId::StageSelect;
     g_World.StopBGM();
     return SceneId::Title;
   }
   if (Pressed(in.horizontal)) {
     cursorColumn = (cursorColumn + in.horizontal + password::kColumns) % password::kColumns;
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   } else if (Pressed(in.vertical)) {
     cursorRow = (cursorRow + in.vertical + password::kRows) % password::kRows;
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   }
   return SceneId::Password;
 }
@@ -149,7 +145,7 @@ int CPasswordScene::UpdateEntry() {
 int CPasswordScene::UpdateContinue() {
   const MergedInput& in = g_World.mergedInput;
   if (Pressed(in.buttons[0]) || Pressed(in.buttons[2])) {
-    g_World.PlaySE(kSoundConfirm);
+    g_World.PlaySE(se::kConfirm);
     if (g_World.player) g_World.player->Reset(1);  // two lives, no stock, full energies and health
     if (cursorRow == 0) {
       g_World.StartStage(g_World.stageNumber);
@@ -159,7 +155,7 @@ int CPasswordScene::UpdateContinue() {
   }
   if (Pressed(in.vertical)) {
     cursorRow = (cursorRow + in.vertical + 2) % 2;
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
     frameCounter = 0;
   }
   return SceneId::Password;

@@ -14,7 +14,7 @@ void ClearScreenFrame() {
 
 void LoadNumberedImages(const char* folder, std::span<Handle> images) {
   for (std::size_t n = 0; n < images.size(); ++n) {
-    char name[16];
+    char name[32];  // room for any size_t, so the compiler can see no truncation
     std::snprintf(name, sizeof name, "/%04zu.bmp", n);
     images[n] = g_TextureManager.Load((std::string(folder) + name).c_str());
   }

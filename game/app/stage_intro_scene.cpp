@@ -9,12 +9,7 @@
 #include "game/app/screen_basics.h"
 #include "game/objects/enemy.h"
 #include "game/world/world.h"
-
-namespace {
-
-constexpr std::uint8_t kKeyEscape = 1;
-
-}  // namespace
+#include "platform/input/key_codes.h"
 
 CStageIntroScene::CStageIntroScene() {
   const std::int32_t stage = g_World.stageNumber;
@@ -73,7 +68,7 @@ void CStageIntroScene::StepFigure() {
 
 int CStageIntroScene::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kKeyEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     g_World.StopBGM();
     return SceneId::Title;
   }

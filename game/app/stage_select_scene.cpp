@@ -5,13 +5,12 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr int kSoundCursor = 2;
-constexpr int kSoundChosen = 10;
 // Frames from the choice to the start of the stage.
 constexpr std::int32_t kLaunchFrames = 55;
 constexpr std::int32_t kUnlockFrames = 60;
@@ -128,7 +127,7 @@ void CStageSelectScene::Choose() {
     if (stage != kCastle || clearedCount == kCastle) chosenStage = stage;
     if (chosenStage >= 0) {
       g_World.StopBGM();
-      g_World.PlaySE(kSoundChosen);
+      g_World.PlaySE(se::kTakeOff);
       phase = 2;
       phaseTimer = 0;
       return;
@@ -136,10 +135,10 @@ void CStageSelectScene::Choose() {
   }
   if (in.horizontal == 1 || in.horizontal == -1) {
     cursorColumn = (cursorColumn + in.horizontal + 3) % 3;
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   } else if (in.vertical == 1 || in.vertical == -1) {
     cursorRow = (cursorRow + in.vertical + 3) % 3;
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   }
 }
 

@@ -6,13 +6,12 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
 
 namespace {
 
-constexpr int kSoundCursor = 2;
-constexpr int kSoundTakeOff = 10;
 constexpr float kFigureX = 450.0f;
 constexpr float kFigureY = 380.0f;
 constexpr float kOpeningSpeed = 0.3f;
@@ -122,7 +121,7 @@ int CTitleScene::UpdateFigure() {
     // the figure flies off, faster every frame.
     const bool ended = figure->AnimateOnce() || figure->vy != 0.0f;
     if (ended) {
-      if (figure->vy == 0.0f) g_World.PlaySE(kSoundTakeOff);
+      if (figure->vy == 0.0f) g_World.PlaySE(se::kTakeOff);
       figure->vy -= 16.0f;
     }
   } else {
@@ -207,7 +206,7 @@ void CTitleScene::UpdatePhase() {
       const CPlayer* figure = g_World.player.get();
       const bool standing = figure && figure->animation == PlayerAnim::TitleStand;
       if ((vertical == 1 || vertical == -1) && standing) {
-        g_World.PlaySE(kSoundCursor);
+        g_World.PlaySE(se::kMenuMove);
         pageTimer = 0;
         menuRow = (menuRow + vertical + 4) % 4;
       }

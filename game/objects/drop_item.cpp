@@ -1,12 +1,12 @@
 #include "game/objects/drop_item.h"
 
 #include "engine/graphics/dx_draw.h"
+#include "game/world/game_rules.h"
 #include "game/world/pattern.h"
 #include "game/world/world.h"
 
 namespace {
 constexpr float kPopSpeed = -8.0f;
-constexpr float kGravity = 0.5f;
 }  // namespace
 
 std::int32_t CDropItem::PatternOf(std::int32_t kind) {
@@ -46,7 +46,7 @@ void CDropItem::Update() {
   if (LandOnFloor() != 0) {
     vy = 0.0f;
   } else {
-    vy += kGravity;
+    vy += game_rules::kGravity;
   }
   Animate();
 }

@@ -7,6 +7,7 @@
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -46,7 +47,7 @@ void CEnemyBullet::Behaviour08() {
   scale = 1.0f + 0.02f * static_cast<float>(Rand(10));
   if (HitWall()) vx = -vx;
   if (LandOnFloor() != 0) {
-    g_World.PlaySE(35);
+    g_World.PlaySE(se::kExplosion);
     Effect(4);
     Fire(25, 48, 0.0f, 5, -90.0f, 30.0f);
     Die();
@@ -64,7 +65,7 @@ void CEnemyBullet::Behaviour36() {
   if (HitWall()) vx = 0.0f;
   if (LandOnFloor() != 0) {
     Fire(26, 34, 0.0f, 8, 0.0f);
-    g_World.PlaySE(35);
+    g_World.PlaySE(se::kExplosion);
     Die();
     return;
   }
@@ -83,7 +84,7 @@ void CEnemyBullet::Behaviour50() {
     }
   } else if (++word1 == 60) {
     Fire(25, 33, 0.0f, 6, 0.0f);
-    g_World.PlaySE(18);
+    g_World.PlaySE(se::kShotBouncer);
     Die();
     return;
   }
@@ -184,7 +185,7 @@ void CEnemyBullet::Behaviour56() {
   }
   if (word1 > 60) {
     Fire(25, 33, 0.0f, 6, 0.0f);
-    g_World.PlaySE(35);
+    g_World.PlaySE(se::kExplosion);
     Die();
     return;
   }

@@ -9,6 +9,7 @@
 #include "game/objects/enemy.h"
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -227,7 +228,7 @@ void CEnemyBullet::Behaviour54() {
   }
   SetVelocity(float3, 4.0f);
   if (float1 - 10.0f < x && x < float1 + 10.0f && float2 - 30.0f < y && y < float2 - 10.0f) {
-    g_World.PlaySE(35);
+    g_World.PlaySE(se::kExplosion);
     Fire(25, 33, 0.0f, 6, 0.0f);
     Die();
     return;

@@ -6,6 +6,7 @@
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy_bullet.h"
 #include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -139,7 +140,7 @@ void CEnemyBullet::Behaviour59() {
     return;
   }
   scale = 1.5f + 0.5f * SinDeg(static_cast<float>(6 * age));
-  if (age % 60 == 0) g_World.PlaySE(53);
+  if (age % 60 == 0) g_World.PlaySE(se::kPulse);
   Animate();
 }
 
@@ -292,7 +293,7 @@ void CEnemyBullet::Behaviour35() {
   FaceOnFirstFrame();
   if (StopTest() || OffScreen()) {
     Fire(25, 33, 0.0f, 8, 0.0f);
-    g_World.PlaySE(35);
+    g_World.PlaySE(se::kExplosion);
     Die();
     return;
   }
@@ -323,7 +324,7 @@ void CEnemyBullet::Behaviour39() {
 void CEnemyBullet::Behaviour42() {
   FaceOnFirstFrame();
   if (HitWallStop() || OffScreen()) {
-    g_World.PlaySE(24);
+    g_World.PlaySE(se::kShotCrawlers);
     Effect(0);
     const float heading = angle == 0.0f ? 0.0f : 90.0f;
     Fire(31, 43, 4.0f, 5, heading);

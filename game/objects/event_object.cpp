@@ -3,16 +3,14 @@
 #include "game/objects/drop_item.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/game_rules.h"
 #include "game/world/pattern.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
 namespace {
 
-constexpr std::int32_t kGateSound = 13;
-constexpr std::int32_t kPickupSound = 4;
-constexpr std::int32_t kArriveSound = 9;
-constexpr std::int32_t kMaxLives = 9;
 constexpr std::uint8_t kFadeStep = 15;
 
 }  // namespace
@@ -58,7 +56,7 @@ std::int32_t CEventObject::WarpLink() const {
 }
 
 void CEventObject::Clank(bool sounds) {
-  if (sounds) g_World.PlaySE(kGateSound);
+  if (sounds) g_World.PlaySE(se::kGate);
 }
 
 // Opens, walks the player through into the next screen to the right while the
@@ -123,12 +121,12 @@ void CEventObject::UpdatePickup() {
         if (player->weapon != 0) player->pendingEnergy = 2;
         break;
       case EventObjectKind::ExtraLife:
-        if (player->lives < kMaxLives) ++player->lives;
-        g_World.PlaySE(kPickupSound);
+        if (player->lives < game_rules::kMaxLives) ++player->lives;
+        g_World.PlaySE(se::kPickup);
         break;
       default:  // stock items 1-3
         player->AddStockItem(static_cast<std::int8_t>(kind - EventObjectKind::Stock1 + 1));
-        g_World.PlaySE(kPickupSound);
+        g_World.PlaySE(se::kPickup);
         break;
     }
   }
@@ -160,7 +158,7 @@ void CEventObject::UpdateDoor() {
         g_World.overlayAlpha = 255;
         if (g_World.stageMap) g_World.stageMap->Warp(&player->x, &player->y, WarpLink());
         player->SetAnimation(PlayerAnim::Arrive);
-        g_World.PlaySE(kArriveSound);
+        g_World.PlaySE(se::kArrive);
         SetAnimation(DoorFadingIn);
       }
       break;

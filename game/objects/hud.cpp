@@ -5,6 +5,7 @@
 
 #include "engine/graphics/texture_manager.h"
 #include "game/objects/player.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -86,7 +87,7 @@ void CHud::AttachBossGauge(std::int16_t* health) {
 }
 
 bool CHud::FillBossGauge() {
-  if (gaugeFill % 4 == 3) g_World.PlaySE(3);
+  if (gaugeFill % 4 == 3) g_World.PlaySE(se::kTick);
   if (gaugeFill < kGaugeFull) ++gaugeFill;
   return gaugeFill >= kGaugeFull;
 }

@@ -7,6 +7,7 @@
 
 #include "game/objects/actor.h"
 #include "game/objects/player_shot_list.h"
+#include "game/world/game_rules.h"
 
 class CDropItemList;
 class CEnemyBulletList;
@@ -63,8 +64,6 @@ class CPlayer : public CActor {
   static constexpr int kLiveShotCounters = 20;
   static constexpr int kStockSlots = 4;
   static constexpr int kWeapons = 10;
-  static constexpr std::int32_t kFullHp = 28;
-  static constexpr std::int32_t kFullEnergy = 112;
 
   CPlayer() = default;
   ~CPlayer() = default;
@@ -130,7 +129,7 @@ class CPlayer : public CActor {
   std::int32_t cooldown = 0;
   std::int32_t shootPose = 0;
   std::int8_t character = 0;
-  std::int32_t hp[2] = {kFullHp, kFullHp};
+  std::int32_t hp[2] = {game_rules::kFullHealth, game_rules::kFullHealth};
   std::int32_t lives = 2;
   std::int32_t patternIndex = 0;
   std::uint8_t allowedCharacters = 3;

@@ -5,7 +5,9 @@
 #include "game/objects/enemy_list.h"
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
+#include "game/world/game_rules.h"
 #include "game/world/pattern.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -15,11 +17,8 @@
 
 namespace {
 
-constexpr int kSoundHurt = 6;
-constexpr int kSoundExtraLife = 4;
 constexpr std::int32_t kInvulnerableFrames = 120;
 constexpr float kKnockBackRise = -2.5f;
-constexpr std::int32_t kMaxLives = 9;
 constexpr int kFirstDoorKind = 24;
 
 // Event kinds that have a sequence of their own: the gates and the pickups.
@@ -73,7 +72,7 @@ void CPlayer::CheckDamage(CEnemyList* enemies, CEnemyBulletList* bullets) {
     health = 0;  // the world's death test follows
     return;
   }
-  g_World.PlaySE(kSoundHurt);
+  g_World.PlaySE(se::kHurt);
   direction = x <= hitterX ? 1 : -1;  // turned toward what hit it
   invulnerable = kInvulnerableFrames;
   vy = kKnockBackRise;
@@ -104,9 +103,9 @@ void CPlayer::CollectDropItems(CDropItemList* items) {
         if (weapon != 0) pendingEnergy = 2;
         break;
       case 6:
-        if (lives < kMaxLives) {
+        if (lives < game_rules::kMaxLives) {
           lives += 1;
-          g_World.PlaySE(kSoundExtraLife);
+          g_World.PlaySE(se::kPickup);
         }
         break;
       case 10:

@@ -6,6 +6,7 @@
 #include "engine/util/math_tables.h"
 #include "game/objects/player.h"
 #include "game/world/merged_input.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -39,27 +40,27 @@ constexpr ShotSpawn kAbove(std::int32_t p) { return {p, 0.0f, -24.0f}; }
 // Cases 0-20 (weapon + 10 x character). Cases 5, 6, 9, 10, 13 and 20 have
 // special parts handled in Fire; their rows hold what they share.
 constexpr std::array<FireRule, 21> kFireRules = {{
-    {true, 3, 0, true, {kAhead(0)}, 1, 1, 16, 4, 15},                    // 0
-    {true, 3, 4, true, {kAhead(1)}, 1, 1, 17, 4, 15},                    // 1
-    {true, 1, 12, true, {kAbove(2)}, 1, 1, 18, 4, 15},                   // 2
-    {true, 1, 4, true, {kAhead(3)}, 1, 1, 19, 4, 15},                    // 3
-    {true, 2, 4, true, {kAhead(4)}, 1, 1, 20, 4, 15},                    // 4
-    {true, 6, 1, true, {kAhead(5)}, 1, 1, 21, 4, 8},                     // 5: rapid fire
-    {true, 1, 28, true, {}, 0, 0, 22, 180, 15},                          // 6: time stop
-    {true, 2, 8, true, {kAhead(7)}, 1, 1, 23, 60, 15},                   // 7
-    {true, 3, 4, true, {kAbove(28), kAbove(29)}, 2, 2, 24, 4, 15},       // 8
-    {true, 1, 4, true, {ShotSpawn{9, 32.0f, -32.0f}}, 1, 1, 16, 4, 15},  // 9: board
-    {true, 0, 0, true, {ShotSpawn{10, 24.0f, -30.0f}, ShotSpawn{38, 24.0f, -30.0f}}, 2, 0, 25, 10, 15},  // 10
-    {true, 3, 2, true, {kAhead(11)}, 1, 1, 26, 4, 15},                                                   // 11
-    {true, 1, 8, true, {kAbove(12)}, 1, 1, 27, 4, 15},                                                   // 12
-    {true, 1, 4, true, {kAbove(13)}, 1, 1, 28, 4, 60},                                       // 13: in the air only
-    {true, 1, 6, true, {kAhead(34), kAhead(35), kAhead(36), kAhead(37)}, 4, 0, 29, 60, 15},  // 14
-    {true, 1, 4, false, {kAhead(15)}, 1, 1, 30, 4, 15},                                      // 15: charge shot
-    {true, 1, 4, true, {kAbove(40), kAbove(41), kAbove(42), kAbove(43)}, 4, 4, 32, 4, 15},   // 16
-    {true, 9, 8, true, {kAhead(17)}, 1, 8, 33, 4, 15},                                       // 17
-    {true, 1, 4, true, {ShotSpawn{18, -300.0f, -300.0f}}, 1, 1, 34, 4, 15},                  // 18
-    {false, 0, 0, false, {}, 0, 0, 0, 0, 0},                                                 // 19: nothing fires
-    {true, 0, 0, true, {ShotSpawn{10, 24.0f, -30.0f}, ShotSpawn{38, 24.0f, -30.0f}}, 2, 0, 25, 10, 15},  // 20
+    {true, 3, 0, true, {kAhead(0)}, 1, 1, se::kShotPlain, 4, 15},                    // 0
+    {true, 3, 4, true, {kAhead(1)}, 1, 1, se::kShotRoller, 4, 15},                   // 1
+    {true, 1, 12, true, {kAbove(2)}, 1, 1, se::kShotBouncer, 4, 15},                 // 2
+    {true, 1, 4, true, {kAhead(3)}, 1, 1, se::kShotThrust, 4, 15},                   // 3
+    {true, 2, 4, true, {kAhead(4)}, 1, 1, se::kShotBlast, 4, 15},                    // 4
+    {true, 6, 1, true, {kAhead(5)}, 1, 1, se::kShotRapid, 4, 8},                     // 5: rapid fire
+    {true, 1, 28, true, {}, 0, 0, se::kTimeStop, 180, 15},                           // 6: time stop
+    {true, 2, 8, true, {kAhead(7)}, 1, 1, se::kShotDrifter, 60, 15},                 // 7
+    {true, 3, 4, true, {kAbove(28), kAbove(29)}, 2, 2, se::kShotCrawlers, 4, 15},    // 8
+    {true, 1, 4, true, {ShotSpawn{9, 32.0f, -32.0f}}, 1, 1, se::kShotPlain, 4, 15},  // 9: board
+    {true, 0, 0, true, {ShotSpawn{10, 24.0f, -30.0f}, ShotSpawn{38, 24.0f, -30.0f}}, 2, 0, se::kSwipe, 10, 15},  // 10
+    {true, 3, 2, true, {kAhead(11)}, 1, 1, se::kShotHoming, 4, 15},                                              // 11
+    {true, 1, 8, true, {kAbove(12)}, 1, 1, se::kShotBoomerang, 4, 15},                                           // 12
+    {true, 1, 4, true, {kAbove(13)}, 1, 1, se::kSpinAttack, 4, 60},  // 13: in the air only
+    {true, 1, 6, true, {kAhead(34), kAhead(35), kAhead(36), kAhead(37)}, 4, 0, se::kBombs, 60, 15},  // 14
+    {true, 1, 4, false, {kAhead(15)}, 1, 1, se::kChargeShot, 4, 15},                                 // 15: charge shot
+    {true, 1, 4, true, {kAbove(40), kAbove(41), kAbove(42), kAbove(43)}, 4, 4, se::kShotSpread, 4, 15},  // 16
+    {true, 9, 8, true, {kAhead(17)}, 1, 8, se::kRingBurst, 4, 15},                                       // 17
+    {true, 1, 4, true, {ShotSpawn{18, -300.0f, -300.0f}}, 1, 1, se::kMeteorShower, 4, 15},               // 18
+    {false, 0, 0, false, {}, 0, 0, 0, 0, 0},  // 19: nothing fires
+    {true, 0, 0, true, {ShotSpawn{10, 24.0f, -30.0f}, ShotSpawn{38, 24.0f, -30.0f}}, 2, 0, se::kSwipe, 10, 15},  // 20
 }};
 
 constexpr std::int32_t kTimeStopFrames = 180;

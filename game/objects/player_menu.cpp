@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "game/objects/player.h"
+#include "game/world/game_rules.h"
 #include "game/world/merged_input.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -14,11 +16,6 @@ namespace {
 
 constexpr int kStockRow = 10;
 constexpr int kRows = 11;
-constexpr int kSoundHealChosen = 0;
-constexpr int kSoundCancel = 1;
-constexpr int kSoundCursor = 2;
-constexpr int kSoundRefillStep = 3;
-constexpr int kSoundClose = 9;
 constexpr std::int32_t kRefillStepFrames = 6;
 // Below this an energy gains a step; from here it is topped up at once.
 constexpr std::int32_t kEnergyStepBelow = 109;
@@ -106,7 +103,7 @@ void CPlayer::MoveMenuCursor() {
   const int dx = PressedAxis(input->horizontal);
   if (dy != 0) {
     MoveVertical(*this, dy);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
     return;
   }
   if (dx == 0) return;
@@ -124,7 +121,7 @@ void CPlayer::MoveMenuCursor() {
   } else if (!JumpToOtherColumn(*this, dx)) {
     return;
   }
-  g_World.PlaySE(kSoundCursor);
+  g_World.PlaySE(se::kMenuMove);
 }
 
 namespace {
@@ -139,10 +136,10 @@ void MoveSingleColumnCursor(CPlayer& p, int character) {
   const int dx = PressedAxis(p.input->horizontal);
   if (dy != 0) {
     MoveVertical(p, dy);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   } else if (dx != 0 && p.menuRow == kStockRow) {
     p.menuColumn = static_cast<std::uint8_t>((p.menuColumn + dx + 4) % 4);
-    g_World.PlaySE(kSoundCursor);
+    g_World.PlaySE(se::kMenuMove);
   }
 }
 
@@ -162,7 +159,8 @@ void RemoveStockItem(CPlayer& p, int slot) {
 }
 
 bool AnyEnergyShort(const CPlayer& p) {
-  return std::any_of(std::begin(p.energy), std::end(p.energy), [](std::int32_t e) { return e < CPlayer::kFullEnergy; });
+  return std::any_of(std::begin(p.energy), std::end(p.energy),
+                     [](std::int32_t e) { return e < game_rules::kFullEnergy; });
 }
 
 // One step of a refill every six frames; true once everything it fills is
@@ -170,10 +168,10 @@ bool AnyEnergyShort(const CPlayer& p) {
 bool RefillStep(CPlayer& p, bool healthToo) {
   bool done = false;
   if (p.stepTimer == 0) {
-    std::int32_t smallest = CPlayer::kFullEnergy;
+    std::int32_t smallest = game_rules::kFullEnergy;
     if (healthToo) {
       for (std::int32_t& h : p.hp) {
-        if (h < CPlayer::kFullHp) {
+        if (h < game_rules::kFullHealth) {
           h += 1;
           p.stepTimer = kRefillStepFrames;
         }
@@ -185,14 +183,14 @@ bool RefillStep(CPlayer& p, bool healthToo) {
         e += kEnergyStep;
         p.stepTimer = kRefillStepFrames;
       } else {
-        e = CPlayer::kFullEnergy;
+        e = game_rules::kFullEnergy;
       }
       smallest = std::min(smallest, e);
     }
-    if (smallest >= CPlayer::kFullEnergy) {
+    if (smallest >= game_rules::kFullEnergy) {
       done = true;
     } else {
-      g_World.PlaySE(kSoundRefillStep);
+      g_World.PlaySE(se::kTick);
     }
   }
   p.stepTimer -= 1;
@@ -225,44 +223,46 @@ void CPlayer::UpdateMenu() {
           SelectWeapon(column, menuRow - 1);
         }
         g_World.SetState(StageState::Play);
-        g_World.PlaySE(kSoundClose);
+        g_World.PlaySE(se::kArrive);  // the menu closes
         return;
       }
       stepTimer = 0;
       const std::uint8_t item = stock[std::clamp<int>(menuColumn, 0, kStockSlots - 1)];
       if (item == StockItem::HealOne) {
-        g_World.PlaySE(kSoundHealChosen);
+        g_World.PlaySE(se::kConfirm);
         menuState = PlayerMenuState::ChooseHealTarget;
         healTarget = static_cast<std::uint8_t>(character & 1);
       } else if (item == StockItem::RefillWeapons) {
         if (AnyEnergyShort(*this)) menuState = PlayerMenuState::RefillingWeapons;
       } else if (item == StockItem::RefillAll) {
-        if (AnyEnergyShort(*this) || hp[0] < kFullHp || hp[1] < kFullHp) menuState = PlayerMenuState::RefillingAll;
+        if (AnyEnergyShort(*this) || hp[0] < game_rules::kFullHealth || hp[1] < game_rules::kFullHealth)
+          menuState = PlayerMenuState::RefillingAll;
       }
       return;
     }
     case PlayerMenuState::ChooseHealTarget: {
       const int dx = PressedAxis(input->horizontal);
       if (dx != 0) {
-        g_World.PlaySE(kSoundCursor);
+        g_World.PlaySE(se::kMenuMove);
         int target = (healTarget + dx + 2) % 2;
         if (!((allowedCharacters >> target) & 1)) target = 1 - target;
         healTarget = static_cast<std::uint8_t>(target);
       }
       if (confirm) {
-        if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < kFullHp) menuState = PlayerMenuState::Healing;
+        if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < game_rules::kFullHealth)
+          menuState = PlayerMenuState::Healing;
       } else if (Pressed(input->buttons[1])) {
         menuState = PlayerMenuState::Browse;
-        g_World.PlaySE(kSoundCancel);
+        g_World.PlaySE(se::kCancel);
       }
       return;
     }
     case PlayerMenuState::Healing: {
       std::int32_t& health = hp[healTarget & 1];
-      if (health < kFullHp) {
+      if (health < game_rules::kFullHealth) {
         if (stepTimer == 0) {
           health += 1;
-          g_World.PlaySE(kSoundRefillStep);
+          g_World.PlaySE(se::kTick);
           stepTimer = kRefillStepFrames;
         }
         stepTimer -= 1;

@@ -9,8 +9,10 @@
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
 #include "game/stage/tile_query.h"
+#include "game/world/game_rules.h"
 #include "game/world/merged_input.h"
 #include "game/world/pattern.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -21,8 +23,6 @@ constexpr float kFloorFriction = 0.35555556f;
 constexpr float kIceFriction = 0.014814815f;
 constexpr float kIceAcceleration = 0.044444446f;
 constexpr float kIceStop = 0.017777778f;
-constexpr float kGravity = 0.5f;
-constexpr float kMaxFallSpeed = 10.0f;
 constexpr float kJumpSpeed = -10.0f;
 constexpr float kJumpCut = -2.5f;
 constexpr float kLadderSpeed = 1.7777778f;
@@ -36,9 +36,6 @@ constexpr std::int32_t kHurtEnd = 90;
 
 // The ladder probe's answer for a ladder top just below the feet.
 constexpr int kLadderTopBelow = 255;
-
-constexpr int kSoundLand = 5;
-constexpr int kSoundDeath = 7;
 
 int Tile(float pixels) { return static_cast<int>(pixels / 32.0f); }
 
@@ -73,10 +70,10 @@ void CPlayer::Reset(std::int32_t mode) {
       for (auto& slot : stock) slot = 0;
       [[fallthrough]];
     case 2:
-      for (auto& e : energy) e = kFullEnergy;
+      for (auto& e : energy) e = game_rules::kFullEnergy;
       [[fallthrough]];
     case 3:
-      hp[0] = hp[1] = kFullHp;
+      hp[0] = hp[1] = game_rules::kFullHealth;
       break;
     default:
       break;
@@ -128,14 +125,14 @@ bool CPlayer::Respawn() {
 bool CPlayer::CheckDeath() {
   const int c = character & 1;
   if (hp[c] <= 0) {
-    g_World.PlaySE(kSoundDeath);
+    g_World.PlaySE(se::kDeath);
     stepTimer = 0;
     SetAnimation(PlayerAnim::Death);
     return true;
   }
   if (g_World.stageMap && Map().IsBelowMap(Tile(x), Tile(y - 2.0f * static_cast<float>(height)))) {
     hp[c] = 0;
-    g_World.PlaySE(kSoundDeath);
+    g_World.PlaySE(se::kDeath);
     stepTimer = 0;
     return true;
   }
@@ -162,7 +159,7 @@ void CPlayer::Update() {
 
   switch (animation) {
     case PlayerAnim::Land:
-      g_World.PlaySE(kSoundLand);
+      g_World.PlaySE(se::kLand);
       SetAnimation(PlayerAnim::Stand);
       StepStanding();
       break;
@@ -234,7 +231,7 @@ void CPlayer::StepStanding() {
   if (TryGrabLadder()) return;
   if (Land() == 0) {
     SetAnimation(PlayerAnim::Air);
-    vy += kGravity;
+    vy += game_rules::kGravity;
     return;
   }
   if (input->horizontal != 0) SetAnimation(PlayerAnim::WalkStart);
@@ -288,7 +285,7 @@ void CPlayer::StepWalking() {
   BlockHorizontal();
   if (Land() == 0) {
     SetAnimation(PlayerAnim::Air);
-    vy += kGravity;
+    vy += game_rules::kGravity;
     return;
   }
   if (JumpPressed()) {
@@ -314,10 +311,10 @@ void CPlayer::StepAir() {
     SetAnimation(PlayerAnim::Land);
     return;
   }
-  vy += kGravity;
+  vy += game_rules::kGravity;
   const std::uint32_t jump = input->buttons[0];
   if ((jump == 0 || jump >= kJumpHoldLimit) && vy < kJumpCut) vy = kJumpCut;
-  vy = std::min(vy, kMaxFallSpeed);
+  vy = std::min(vy, game_rules::kPlayerMaxFallSpeed);
 }
 
 void CPlayer::StepClimbing() {
@@ -368,7 +365,7 @@ void CPlayer::StepHurt() {
   if (Land() != 0) {
     if (invulnerable < kHurtEnd) SetAnimation(PlayerAnim::Stand);
   } else {
-    vy = std::min(vy + kGravity, kMaxFallSpeed);
+    vy = std::min(vy + game_rules::kGravity, game_rules::kPlayerMaxFallSpeed);
     if (invulnerable < kHurtEnd) SetAnimation(PlayerAnim::Air);
   }
 }

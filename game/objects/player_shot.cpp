@@ -7,12 +7,11 @@
 #include "game/objects/enemy_list.h"
 #include "game/stage/stage_map.h"
 #include "game/world/pattern.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
 
-constexpr int kSoundHit = 12;
-constexpr int kSoundBounce = 11;
 constexpr float kBounceSpeed = 8.0f;
 constexpr int kAttributes = 9;
 // Farther than any point of the screen from any other (512^2 + 480^2).
@@ -200,14 +199,14 @@ void CPlayerShot::HitEnemies() {
     const std::int32_t damage = percent * power / 100;
     if (damage > 0) {
       state = ShotState::HasHit;
-      g_World.PlaySE(kSoundHit);
+      g_World.PlaySE(se::kShotHit);
       enemy->hp = static_cast<std::int16_t>(enemy->hp - damage);
       enemy->hit = 1;
       return;
     }
     if (target->flags & kPatternShotPassesOn) continue;
     state = ShotState::Bounced;
-    g_World.PlaySE(kSoundBounce);
+    g_World.PlaySE(se::kShotBounce);
     vx = vx <= 0.0f ? kBounceSpeed : -kBounceSpeed;
     vy = -kBounceSpeed;
     age = 0;

@@ -4,10 +4,10 @@
 
 #include "game/objects/player_shot.h"
 #include "game/objects/player_shot_kinds.h"
+#include "game/world/sound_ids.h"
 
 namespace {
 
-constexpr int kSoundBlast = 35;
 constexpr int kBlastPattern = 24;
 constexpr int kSmallBlastPattern = 25;
 
@@ -30,7 +30,7 @@ void CPlayerShot::Behaviour04() {
   if (state == ShotState::HasHit) {
     vx = 0.0f;
     SpawnAt(kBlastPattern, x + static_cast<float>(direction) * 32.0f, y);
-    g_World.PlaySE(kSoundBlast);
+    g_World.PlaySE(se::kExplosion);
     Die();  // the blast gives the counter back
     return;
   }
@@ -63,7 +63,7 @@ void CPlayerShot::Behaviour14() {
     return;
   }
   Spawn(kSmallBlastPattern);
-  g_World.PlaySE(kSoundBlast);
+  g_World.PlaySE(se::kExplosion);
   Die();
 }
 

@@ -6,11 +6,10 @@
 #include "game/objects/player_shot.h"
 #include "game/objects/player_shot_kinds.h"
 #include "game/world/merged_input.h"
+#include "game/world/sound_ids.h"
 
 namespace {
 
-constexpr int kSoundCharge = 31;
-constexpr int kSoundOptionShot = 16;
 // Energy slots of the weapons whose shots spend energy themselves.
 constexpr int kChargeEnergy = 4;  // weapon 5
 constexpr int kBoardEnergy = 8;   // weapon 9
@@ -222,7 +221,7 @@ void CPlayerShot::Charge(std::int32_t level) {
   auto launch = [&] {
     word3 = 1;
     energy -= cost;
-    g_World.PlaySE(kSoundCharge);
+    g_World.PlaySE(se::kChargeRelease);
   };
   const bool held = owner.input && owner.input->buttons[1] > 0;
   if (held && word3 == 0) {
@@ -313,7 +312,7 @@ void CPlayerShot::Behaviour44() {
       showAnimation(1);
       energy -= 1;
       g_World.SpawnPlayerShot(45, x + static_cast<float>(direction) * 10.0f, y + 2.0f, direction);
-      g_World.PlaySE(kSoundOptionShot);
+      g_World.PlaySE(se::kShotPlain);
     }
     float1 += 1.0f;
   }

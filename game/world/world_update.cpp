@@ -10,16 +10,16 @@
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/game_rules.h"
+#include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 // One frame of play: the input, then the stage state machine.
 
 namespace {
 
-constexpr std::uint8_t kKeyEscape = 1;
-constexpr std::int32_t kFullHealth = 28;
-constexpr std::int32_t kFullEnergy = 112;
 constexpr float kScrollWalk = 0.6f;
 
 // The tile column of a pixel within its 512-pixel screen, and the tile row
@@ -41,7 +41,7 @@ void WalkOn(CPlayer& player) {
 
 std::int32_t CWorld::Update() {
   PollInput();
-  if (g_InputDevices.IsKeyDown(kKeyEscape)) {
+  if (g_InputDevices.IsKeyDown(plat::dik::kEscape)) {
     StopBGM();
     return SceneId::Title;
   }
@@ -104,7 +104,7 @@ std::int32_t CWorld::UpdateEntry() {
     if (stageMap->CheckLanding(&player->x, &player->y)) {
       player->vy = 0.0f;
       player->SetAnimation(PlayerAnim::Arrive);
-      PlaySE(9);
+      PlaySE(se::kArrive);
     }
     player->Move();
     stageMap->UpdateCamera(player->x, player->y - static_cast<float>(player->height / 2), false);
@@ -122,7 +122,7 @@ std::int32_t CWorld::UpdatePlay() {
   CPlayer& p = *player;
   const bool menuPressed = mergedInput.buttons[2] == 1;
   if (menuPressed && freezeTimer == 0 && p.hp[p.character] > 0) {
-    PlaySE(8);
+    PlaySE(se::kMenuOpen);
     SetState(StageState::Menu);
     return SceneId::Stage;
   }
@@ -163,7 +163,7 @@ std::int32_t CWorld::UpdatePlay() {
     return SceneId::Stage;
   }
   if (p.pendingHp != 0) {
-    if (p.hp[p.character] >= kFullHealth) {
+    if (p.hp[p.character] >= game_rules::kFullHealth) {
       p.pendingHp = 0;
     } else {
       SetState(StageState::RefillHealth);
@@ -174,7 +174,7 @@ std::int32_t CWorld::UpdatePlay() {
     if (p.weapon <= 0 || p.weapon > CPlayer::kWeapons) {
       p.pendingEnergy = 0;
     } else if (p.energy[p.weapon - 1] > 108) {
-      p.energy[p.weapon - 1] = kFullEnergy;
+      p.energy[p.weapon - 1] = game_rules::kFullEnergy;
       p.pendingEnergy = 0;
     } else {
       SetState(StageState::RefillWeapon);
@@ -240,14 +240,14 @@ bool CWorld::ScrollDownStep() {
 
 std::int32_t CWorld::UpdateRefillHealth() {
   CPlayer& p = *player;
-  if (p.hp[p.character] >= kFullHealth) {
+  if (p.hp[p.character] >= game_rules::kFullHealth) {
     SetState(StageState::Play);
     return SceneId::Stage;
   }
   if (stageStateTimer == 0) {
     if (p.pendingHp > 0) --p.pendingHp;
     ++p.hp[p.character];
-    PlaySE(3);
+    PlaySE(se::kTick);
     stageStateTimer = 6;
   }
   --stageStateTimer;
@@ -264,14 +264,14 @@ std::int32_t CWorld::UpdateRefillWeapon() {
   }
   std::int32_t& energy = p.energy[p.weapon - 1];
   if (energy > 108) {
-    energy = kFullEnergy;
+    energy = game_rules::kFullEnergy;
     SetState(StageState::Play);
     return SceneId::Stage;
   }
   if (stageStateTimer == 0) {
     if (p.pendingEnergy > 0) --p.pendingEnergy;
     energy += 4;
-    PlaySE(3);
+    PlaySE(se::kTick);
     stageStateTimer = 6;
   }
   --stageStateTimer;
@@ -335,7 +335,7 @@ std::int32_t CWorld::UpdateCleared() {
         p.Move();
       } else if (p.animation == PlayerAnim::Depart) {
         if (p.AnimateOnce()) {
-          PlaySE(10);
+          PlaySE(se::kTakeOff);
           p.vy = -16.0f;
           p.SetAnimation(PlayerAnim::Travel);
         }

@@ -17,7 +17,12 @@ constexpr std::uint32_t kMaxPrimitivesPerDraw = 1u << 20;
 
 std::uint32_t FloatBits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+bool g_rasterizing = true;
+
 }  // namespace
+
+void SetRasterizing(bool on) { g_rasterizing = on; }
+bool Rasterizing() { return g_rasterizing; }
 
 Device::Device(const PresentParams& params, std::unique_ptr<Presenter> presenter, std::shared_ptr<Surface> backBuffer)
     : params_(params), presenter_(std::move(presenter)), backBuffer_(std::move(backBuffer)) {
@@ -115,6 +120,7 @@ Result Device::Reset(const PresentParams& params) {
 }
 
 Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t) {
+  if (!g_rasterizing) return Result::Ok;
   const int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.width, y1 = viewport_.y + viewport_.height;
   if ((flags & kClearTarget) && renderTarget_ && !renderTarget_->IsDepth()) {
     Surface& s = *renderTarget_;
@@ -229,6 +235,10 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
   }
   if (!renderTarget_ || renderTarget_->IsDepth()) return Result::InvalidCall;
   ++stats_.draws;
+  if (!g_rasterizing) {
+    stats_.triangles += count;
+    return Result::Ok;
+  }
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   auto vertex = [&](std::uint32_t i) {
     Vertex v;

@@ -20,6 +20,13 @@
 
 namespace plat::render {
 
+// Whether draws and clears write pixels, for the whole process; on unless
+// turned off. Off, every call is checked and counted as before and every
+// state is kept, only no pixel is written: the headless harness turns it off
+// for tests that never look at the picture, which then run much faster.
+void SetRasterizing(bool on);
+bool Rasterizing();
+
 // Shows finished frames in the window; one per back end.
 class Presenter {
  public:

@@ -168,7 +168,9 @@ TEST_F(FlierTest, TheDropperDropsADiverOnlyWhileSeen) {
   Step(31);  // age 30 ran
   ASSERT_EQ(CountType(50), 1);
   for (const CEnemy* d : Enemies().objects) {
-    if (d->type == 50) EXPECT_EQ(d->y, seen->y - 100.0f + d->vy);
+    if (d->type == 50) {
+      EXPECT_EQ(d->y, seen->y - 100.0f + d->vy);
+    }
   }
   Enemies().Clear();
   // Just past the right edge: near enough to stay, too far to be seen.

@@ -19,7 +19,9 @@ class HopperTest : public EnemyFixture {
   // player's floor `dx` pixels away from him.
   CEnemy* SpawnType(int type, float dx = 100.0f, float dy = 0.0f, CEnemy* parent = nullptr) {
     CEnemy* e = Spawn(type / 100, type % 100, Player().x + dx, Player().y + dy, 1, -1, parent);
-    if (e) EXPECT_EQ(e->type, type);
+    if (e) {
+      EXPECT_EQ(e->type, type);
+    }
     return e;
   }
   std::size_t Bullets() { return g_World.enemyBulletList->Count(); }

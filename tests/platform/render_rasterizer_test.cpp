@@ -363,3 +363,27 @@ TEST(Rasterizer, LinearFilteringWhenShrinkingFollowsTheShrinkingFilter) {
   DrawQuad(c, s, 2.0f, 0.5f, 4.0f, 1.0f, 0.0f, 0xFFFFFFFFu);
   EXPECT_EQ(BlueRow(c, 0, 4), (std::vector<std::uint32_t>{128, 128, 128, 128}));
 }
+
+TEST(Rasterizer, WithRasterizingOffCallsAreCheckedAndCountedButWriteNoPixel) {
+  auto frame = Surface::Create(64, 64, Format::X8R8G8B8);
+  PresentParams params;
+  params.backBufferWidth = 64;
+  params.backBufferHeight = 64;
+  Device device(params, nullptr, frame);
+  device.SetVertexFormat(kVertexFormatScreen);
+  const Vertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0.0f, 0.0f},
+                          {64.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 1.0f, 0.0f},
+                          {0.0f, 64.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0.0f, 1.0f},
+                          {64.0f, 64.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 1.0f, 1.0f}};
+  const std::uint32_t blank = frame->Pixels()[32 * 64 + 32];
+  SetRasterizing(false);
+  EXPECT_EQ(device.Clear(kClearTarget, 0xFF112233u, 1.0f, 0), Result::Ok);
+  EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex)), Result::Ok);
+  EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, 12), Result::InvalidCall);
+  SetRasterizing(true);
+  EXPECT_EQ(device.Stats().draws, 1u);
+  EXPECT_EQ(device.Stats().triangles, 2u);
+  EXPECT_EQ(frame->Pixels()[32 * 64 + 32], blank);  // neither the clear nor the quad reached it
+  EXPECT_EQ(device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex)), Result::Ok);
+  EXPECT_EQ(frame->Pixels()[32 * 64 + 32], 0xFFFFFFFFu);
+}

@@ -1,7 +1,6 @@
 #include "tests/support/demo_data.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,21 +30,17 @@ TempFolders& Folders() {
 }
 
 // Generating the set takes seconds (the music is encoded), and every test
-// runs in a process of its own: the set is kept beside the test executable,
-// named after that executable's size and time, so a rebuilt generator (linked
-// into it) makes a fresh one. Parallel tests race harmlessly: each writes a
-// folder of its own and renames it into place; the loser discards its copy.
-std::string CachedFolder() {
+// runs in a process of its own: ctest generates it once per run (the
+// DemoData fixture of tests/CMakeLists.txt) and names its folder in
+// TALVENIK_DEMO_DATA. A test run some other way generates its own copy into
+// a temporary folder, removed when the process ends.
+std::string GeneratedFolder() {
   std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const auto size = fs::file_size(exe, error);
-  if (error) return {};
-  const auto time = fs::last_write_time(exe, error).time_since_epoch().count();
-  if (error) return {};
-  const fs::path cache = exe.parent_path() / ("demo-data-" + std::to_string(size) + "-" + std::to_string(time));
-  if (fs::is_directory(cache / "data", error)) return cache.string();
-
+  if (const char* shared = std::getenv("TALVENIK_DEMO_DATA"); shared && *shared) {
+    if (fs::is_directory(fs::path(shared) / "data", error)) return shared;
+    std::fprintf(stderr, "demo data: %s holds no data set\n", shared);
+    return {};
+  }
   const std::string fresh = MakeTempFolder();
   if (fresh.empty()) return {};
   std::string message;
@@ -53,17 +48,16 @@ std::string CachedFolder() {
     std::fprintf(stderr, "demo data: %s\n", message.c_str());
     return {};
   }
-  const fs::path staged = cache.string() + ".part-" + std::to_string(getpid());
-  fs::copy(fresh, staged, fs::copy_options::recursive, error);
-  if (!error) fs::rename(staged, cache, error);
-  if (error) fs::remove_all(staged, error);
-  return fs::is_directory(cache / "data", error) ? cache.string() : fresh;
+  return fresh;
 }
 
 }  // namespace
 
-std::string MakeTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "talvenik-test-XXXXXX").string();
+std::string MakeTempFolder(const std::string& prefix) {
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  if (error) return {};
+  std::string pattern = (base / (prefix + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) return {};
@@ -72,7 +66,7 @@ std::string MakeTempFolder() {
 }
 
 const std::string& Folder() {
-  static const std::string folder = CachedFolder();
+  static const std::string folder = GeneratedFolder();
   return folder;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/input/headless_input.h"
 #include "platform/input/input.h"
 #include "platform/message_box.h"
+#include "platform/render/device.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -32,6 +33,7 @@ bool Harness::Start(const StartOptions& options) {
   g_FrameTimer.SetNoWait(true);
   CAppDirectory::SetFolderOverride(options.programDir.empty() ? "" : options.programDir + "/");
   SetStartStage(options.stage);
+  plat::render::SetRasterizing(options.draw);
   started_ = true;
   running_ = StartGame(options.app);
   frameworkUp_ = running_;
@@ -61,9 +63,12 @@ void Harness::Stop() {
   g_RunControl.Reset();
   SetStartStage(kNoStartStage);
   g_FrameTimer.SetNoWait(false);
+  plat::render::SetRasterizing(true);
   CAppDirectory::SetFolderOverride("");
   if (!previousDir_.empty()) plat::SetCurrentDirectory(previousDir_);
 }
+
+void Harness::SetDrawing(bool on) { plat::render::SetRasterizing(on); }
 
 int Harness::SceneId() const { return g_Framework.CurrentSceneId(); }
 

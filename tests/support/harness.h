@@ -12,10 +12,12 @@
 
 namespace harness {
 
+// Every field has a default (the strings' {} included), so designated
+// initialisers may name any subset of them without a warning.
 struct StartOptions {
   // Folder made current before start-up (the main pack and loose files are
   // read from here); "" keeps the current directory.
-  std::string dataDir;
+  std::string dataDir{};
   // The application object; null starts the game's own.
   CApplication* app = nullptr;
   std::uint32_t seed = 1;
@@ -24,13 +26,15 @@ struct StartOptions {
   // Folder the game takes as its own: once the shared resources are loaded
   // from dataDir, everything else is read from here. "" keeps the folder of
   // the test executable.
-  std::string programDir;
+  std::string programDir{};
   // Stage 0-15 to start in (through the stage intro for stages 0-7), or -1
   // for the title.
   int stage = -1;
   // When set, the run log (screens, sound effects, music) is written here
   // from start-up on.
-  std::string logPath;
+  std::string logPath{};
+  // False: frames are run without writing pixels (see SetDrawing).
+  bool draw = true;
 };
 
 class Harness {
@@ -47,6 +51,10 @@ class Harness {
   bool Step(int frames = 1);
   // Shuts the framework down and the back end with it; safe to call twice.
   void Stop();
+  // For tests that never read pixels: with drawing off every frame runs the
+  // same game code and the same device calls, but the rasteriser writes no
+  // pixel, so Frame and Pixel show whatever was last drawn. On at each Start.
+  void SetDrawing(bool on);
 
   bool Running() const { return running_; }
   int SceneId() const;

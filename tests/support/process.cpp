@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/demo_data.h"
+
 namespace harness {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -45,13 +47,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-std::string MakeTempDir(const std::string& prefix) {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-}
+std::string MakeTempDir(const std::string& prefix) { return demo_data::MakeTempFolder(prefix); }
 
 std::string ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

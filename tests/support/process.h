@@ -15,7 +15,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const std::string& workingDir = "");
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed when the
+// test process ends.
 std::string MakeTempDir(const std::string& prefix);
 
 std::string ReadTextFile(const std::string& path);

@@ -100,7 +100,9 @@ TEST(ArchiveTest, GoldenPackReadsAndIsRewrittenByteForByte) {
   ASSERT_EQ(reader.Entries().size(), contents.size());
   for (std::size_t i = 0; i < contents.size(); ++i) {
     EXPECT_EQ(reader.Entries()[i].name, contents[i].first);
-    if (i != 3) EXPECT_EQ(ReadEntry(reader, contents[i].first.c_str()), contents[i].second) << contents[i].first;
+    if (i != 3) {
+      EXPECT_EQ(ReadEntry(reader, contents[i].first.c_str()), contents[i].second) << contents[i].first;
+    }
   }
 
   TempDir dir;

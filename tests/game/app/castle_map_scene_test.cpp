@@ -8,6 +8,7 @@
 
 #include "game/app/castle_map_scene.h"
 #include "game/objects/enemy.h"
+#include "game/world/game_rules.h"
 #include "tests/game/app/progress_fixture.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(CastleMapScene, LaterVisitsStartTheirStageAndRevealTheirRoute) {
     EXPECT_EQ(s->leg, c.leg);
     EXPECT_EQ(s->phase, 9);
     EXPECT_EQ(g_World.stageNumber, c.next);
-    EXPECT_EQ(g_World.player->hp[0], CPlayer::kFullHp);
+    EXPECT_EQ(g_World.player->hp[0], game_rules::kFullHealth);
     EXPECT_EQ(f.Count("bgm play data/bgm/UFO.ogg"), 0);
     const int soundsBefore = f.Count("se 3");
     const Phases phases = RunPhases(f, s);

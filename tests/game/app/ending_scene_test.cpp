@@ -57,7 +57,7 @@ TEST(EndingScene, StartsOnStage15BlackThenFadesInAndShowsTheLogo) {
 // The pages roll for 3008 updates, then the lead jumps and the caption fades
 // in; also when the lead never overtakes the other figure.
 void RollToTheJumpAndCaption(bool overtaken) {
-  ProgressFixture f;
+  ProgressFixture f(8, Drawing::Off);
   CEndingScene* s = ClearLastCastle(f);
   ASSERT_NE(s, nullptr);
   ASSERT_LT(UpdatesUntilStep(f, s, 2, 1000), 1000);

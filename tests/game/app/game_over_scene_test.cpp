@@ -53,7 +53,9 @@ TEST(GameOverScene, DrawsTheBackgroundWithTheCaptionFromItsTopLeftCorner) {
   for (int y = 0; y < 480; y += 7) {
     for (int x = 0; x < 640; x += 7) {
       const bool inside = x >= 72 && x < 584 && y >= 160 && y < 224;
-      if (!inside) ASSERT_NE(f.h.Pixel(x, y), 0xFFFA3C3Cu) << x << "," << y;
+      if (!inside) {
+        ASSERT_NE(f.h.Pixel(x, y), 0xFFFA3C3Cu) << x << "," << y;
+      }
     }
   }
 }

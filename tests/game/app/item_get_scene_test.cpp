@@ -41,7 +41,7 @@ int RunToEnd(ProgressFixture& f, CItemGetScene* s, int own) {
 }
 
 TEST(ItemGetScene, ClearingStageThreeFirstGivesWeaponTwoAndRunsTheShortScriptToThePassword) {
-  ProgressFixture f;
+  ProgressFixture f(8, Drawing::Off);
   ASSERT_TRUE(f.started);
   CItemGetScene* s = ClearInto(f, 3, 0);
   ASSERT_NE(s, nullptr);
@@ -137,7 +137,7 @@ TEST(ItemGetScene, TheWeaponsOwnedChooseTheScriptAndTheSpecialWeaponGranted) {
       {"fourth of character 1, five owned", 1, {{1, 1, 1, -1, 0, -1, -1, -1}}, 2, -1, 1, "data/bgm/item2.ogg"},
   };
   for (const auto& c : cases) {
-    ProgressFixture f;
+    ProgressFixture f(8, Drawing::Off);
     ASSERT_TRUE(f.started);
     CItemGetScene* s = ClearInto(f, 3, c.character, c.owners);
     ASSERT_NE(s, nullptr) << c.name;
@@ -153,7 +153,7 @@ TEST(ItemGetScene, TheWeaponsOwnedChooseTheScriptAndTheSpecialWeaponGranted) {
 // long script, then a second pass that gives the first character's special
 // weapon (the first character now playing) with the short script.
 TEST(ItemGetScene, TheSecondCharactersFourthWeaponLeadsToASecondPassForTheFirstCharacter) {
-  ProgressFixture f;
+  ProgressFixture f(8, Drawing::Off);
   ASSERT_TRUE(f.started);
   CItemGetScene* s = ClearInto(f, 6, 1, Owners{{1, 1, 1, -1, -1, -1, -1, -1}});
   ASSERT_NE(s, nullptr);
@@ -205,7 +205,7 @@ TEST(ItemGetScene, TheSecondCharactersFourthWeaponLeadsToASecondPassForTheFirstC
 }
 
 TEST(ItemGetScene, FourOwnedNotAllBySecondCharacterRunsTheShortScriptIntoTheSecondPass) {
-  ProgressFixture f;
+  ProgressFixture f(8, Drawing::Off);
   ASSERT_TRUE(f.started);
   CItemGetScene* s = ClearInto(f, 0, 1, Owners{{-1, 0, 1, 0, -1, -1, -1, -1}});
   ASSERT_NE(s, nullptr);
@@ -221,7 +221,7 @@ TEST(ItemGetScene, FourOwnedNotAllBySecondCharacterRunsTheShortScriptIntoTheSeco
 }
 
 TEST(ItemGetScene, EscLeadsToTheTitleWithTheStageAndWeaponAlreadyGiven) {
-  ProgressFixture f;
+  ProgressFixture f(8, Drawing::Off);
   ASSERT_TRUE(f.started);
   CItemGetScene* s = ClearInto(f, 5, 0);
   ASSERT_NE(s, nullptr);

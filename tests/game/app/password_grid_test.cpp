@@ -15,12 +15,6 @@ namespace {
 
 using namespace password;
 
-Grid GridOf(std::initializer_list<std::pair<int, int>> cells) {
-  Grid g{};
-  for (auto [c, r] : cells) g[static_cast<std::size_t>(CellIndex(c, r))] = 1;
-  return g;
-}
-
 bool SameProgress(const Progress& a, const Progress& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 int Marks(const Grid& g) {

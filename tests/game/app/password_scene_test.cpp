@@ -3,9 +3,9 @@
 // over, Esc, and the edition's caption.
 #include <gtest/gtest.h>
 
-#include "engine/framework/edition.h"
 #include "game/app/password_scene.h"
 #include "game/app/title_scene.h"
+#include "game/edition.h"
 #include "tests/game/app/progress_fixture.h"
 #include "tools/mkdata/content.h"
 
@@ -32,7 +32,7 @@ bool Cell(const CPasswordScene* s, int column, int row) {
 }
 
 TEST(PasswordScene, FromTheTitleTheGridStartsEmptyAndTheCursorWrapsWithItsSound) {
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
@@ -59,7 +59,7 @@ TEST(PasswordScene, FromTheTitleTheGridStartsEmptyAndTheCursorWrapsWithItsSound)
 }
 
 TEST(PasswordScene, AllTwentyFiveMarksLeadToStageSelectWithEverythingCleared) {
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
@@ -80,7 +80,7 @@ TEST(PasswordScene, AllTwentyFiveMarksLeadToStageSelectWithEverythingCleared) {
 }
 
 TEST(PasswordScene, AGridOfSomeProgressIsTakenIntoTheWorldAndThePlayer) {
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
@@ -104,7 +104,7 @@ TEST(PasswordScene, AGridOfSomeProgressIsTakenIntoTheWorldAndThePlayer) {
 }
 
 TEST(PasswordScene, ARefusedGridStopsTheMusicAndLeadsToTheTitleWithNothingChanged) {
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
@@ -121,7 +121,7 @@ TEST(PasswordScene, ARefusedGridStopsTheMusicAndLeadsToTheTitleWithNothingChange
 }
 
 TEST(PasswordScene, EscStopsTheMusicAndLeadsToTheTitle) {
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
@@ -136,7 +136,7 @@ TEST(PasswordScene, EscStopsTheMusicAndLeadsToTheTitle) {
 // the stage again (with two lives) and stage select.
 TEST(PasswordScene, ContinueShowsThePasswordWithoutStockAndRestartsTheStageWithTwoLives) {
   for (const bool again : {true, false}) {
-    ProgressFixture f;
+    ProgressFixture f(8, Drawing::Off);
     ASSERT_TRUE(f.started);
     CPlayer& p = *g_World.player;
     g_World.clearedStages[4] = 1;
@@ -183,7 +183,7 @@ TEST(PasswordScene, TheCaptionIsAsWideAsTheEditionSays) {
 #else
   EXPECT_EQ(kPasswordCaptionWidth, 512);
 #endif
-  ProgressFixture f(-1);
+  ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);

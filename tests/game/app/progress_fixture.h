@@ -31,11 +31,15 @@ inline constexpr int kConfirm = 44;  // Z, button 0
 inline constexpr int kCancel = 45;   // X, button 1
 inline constexpr int kMenu = 30;     // A, button 2
 
+// Off for tests that read the game's state and never its pixels.
+enum class Drawing { On, Off };
+
 class ProgressFixture {
  public:
   // stage -1 starts at the title, 8 in the first castle stage.
-  explicit ProgressFixture(int stage = 8) {
+  explicit ProgressFixture(int stage = 8, Drawing drawing = Drawing::On) {
     harness::StartOptions options;
+    options.draw = drawing == Drawing::On;
     options.dataDir = demo_data::Folder();
     options.logPath = log_.Path();
     options.stage = stage;

@@ -249,8 +249,12 @@ TEST_F(EnemyBulletKinds, PlainShotsEndOnWallsAndFloorsInAPuff) {
     for (const CEffect* e : Effects().objects) {
       if (e->kind != 0) continue;
       ++puffs;
-      if (c.angle == 90.0f) EXPECT_EQ(e->y, kStandY) << c.kind;  // snapped onto the floor
-      if (c.angle == 0.0f) EXPECT_LE(e->x + 5.0f, kPillarLeft) << c.kind;
+      if (c.angle == 90.0f) {
+        EXPECT_EQ(e->y, kStandY) << c.kind;  // snapped onto the floor
+      }
+      if (c.angle == 0.0f) {
+        EXPECT_LE(e->x + 5.0f, kPillarLeft) << c.kind;
+      }
     }
     EXPECT_EQ(puffs, 1) << c.kind;
   }
@@ -394,7 +398,9 @@ TEST_F(EnemyBulletKinds, ABouncingBombReboundsOnceAtHalfSpeedAndBurstsOnItsSixty
         lastCount = b->word1;
         Frames();
         ++frames;
-        if (Alive(b)) EXPECT_LE(b->y, kStandY);
+        if (Alive(b)) {
+          EXPECT_LE(b->y, kStandY);
+        }
       }
       EXPECT_FALSE(Alive(b));
       EXPECT_EQ(lastCount, 61);
@@ -506,7 +512,9 @@ TEST_F(EnemyBulletKinds, ShotsThatBurstOffScreenOrOnTiles) {
     }
     EXPECT_FALSE(FrontAlive(b, c.kind)) << c.kind;
     EXPECT_EQ(CountBullets(c.childKind), c.children) << c.kind;
-    if (c.se >= 0) EXPECT_EQ(CountSe(c.se), sounds + 1) << c.kind;
+    if (c.se >= 0) {
+      EXPECT_EQ(CountSe(c.se), sounds + 1) << c.kind;
+    }
   }
 }
 

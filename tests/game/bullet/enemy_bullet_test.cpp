@@ -76,7 +76,9 @@ TEST_F(EnemyBulletTest, BulletsAreCulledBeyond512AcrossAnd480UpOrDownFromThePlay
     Frames();
     EXPECT_EQ(Alive(b), c.kept) << c.dx << "," << c.dy;
     EXPECT_EQ(CountEffects(23), c.kept ? 1 : 0) << c.dx << "," << c.dy;
-    if (c.kept) EXPECT_EQ(b->age, 1);
+    if (c.kept) {
+      EXPECT_EQ(b->age, 1);
+    }
   }
 }
 

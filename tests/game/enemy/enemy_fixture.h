@@ -20,6 +20,9 @@ inline constexpr int kBossIndex = 13;
 
 class EnemyFixture : public play_test::PlayFixture {
  protected:
+  // Behaviour tests read positions, not pixels; the drawing tests say so.
+  EnemyFixture() { draw_ = false; }
+
   void SetUp() override {
     StartInStage();
     ReachPlay();

@@ -216,6 +216,7 @@ int CountIn(harness::Harness& h, int x0, int y0, int x1, int y1, std::uint32_t c
 
 class EnemyDraw : public EnemyFixture {
  protected:
+  EnemyDraw() { draw_ = true; }
   int FigurePixels(const CEnemy& e) {
     const int sx = static_cast<int>(e.x - Map().scrollX), sy = static_cast<int>(e.y - Map().scrollY);
     return CountIn(h_, sx - 16, sy - 32, sx + 16, sy, kStillColour);

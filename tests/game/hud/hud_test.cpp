@@ -54,7 +54,9 @@ TEST_F(Display, HealthAndEnergyBarsShowOneCellPerUnit) {
     EXPECT_EQ(LitCells(25, 27 * 4 + 26, hud::kEnergyCell[c.weapon - 1]), c.energyCells)
         << "weapon " << c.weapon << " energy " << c.energy;
     EXPECT_EQ(LitCells(45, 27 * 4 + 29, hud::kHealthCell), c.hp) << "health " << c.hp;
-    if (c.energyCells < 28) EXPECT_TRUE(Shows(25, (27 - c.energyCells) * 4 + 27, hud::kBarWell));
+    if (c.energyCells < 28) {
+      EXPECT_TRUE(Shows(25, (27 - c.energyCells) * 4 + 27, hud::kBarWell));
+    }
   }
   // Weapon 0: the narrow panel without an energy bar.
   Player().SelectWeapon(0, 0);

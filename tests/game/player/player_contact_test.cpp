@@ -84,7 +84,7 @@ TEST_F(PlayerContact, AnEnemyCostsItsAttackThenKnockBackAnd120InvulnerableFrames
 }
 
 TEST_F(PlayerContact, KnockBackTurnsTowardTheHitterAndALethalHitLeavesExactlyZero) {
-  CEnemy* enemy = AddEnemy(-6.0f);
+  ASSERT_NE(AddEnemy(-6.0f), nullptr);
   ASSERT_TRUE(h_.Step());
   EXPECT_EQ(Player().direction, -1);
   EXPECT_EQ(Player().animation, PlayerAnim::Hurt);
@@ -92,7 +92,7 @@ TEST_F(PlayerContact, KnockBackTurnsTowardTheHitterAndALethalHitLeavesExactlyZer
   g_World.enemyList->Clear();
   Player().invulnerable = 0;
   Player().SetAnimation(PlayerAnim::Stand);
-  enemy = AddEnemy(0.0f);
+  ASSERT_NE(AddEnemy(0.0f), nullptr);
   Player().hp[0] = 1;  // less than the attack leaves: clamped to zero
   const int hurtSounds = Lines("se 6");
   ASSERT_TRUE(h_.Step());

@@ -29,7 +29,7 @@ class MenuRules : public ::testing::Test {
     p_.input = &input_;
     p_.allowedCharacters = 3;
     p_.character = 0;
-    for (auto& e : p_.energy) e = CPlayer::kFullEnergy;
+    for (auto& e : p_.energy) e = game_rules::kFullEnergy;
   }
 
   // Owners of weapons 1-8 (-1 none) and of the two specials.

@@ -287,7 +287,9 @@ TEST(PlayerMove, OnIceAFullSpeedSlideSlowsByTheIceFrictionUntilItStops) {
     const float before = p.vx;
     f.Frames();
     ++frames;
-    if (p.vx > 0.0f) EXPECT_NEAR(before - p.vx, 0.014814815f, 1e-5f) << frames;
+    if (p.vx > 0.0f) {
+      EXPECT_NEAR(before - p.vx, 0.014814815f, 1e-5f) << frames;
+    }
   }
   EXPECT_FLOAT_EQ(p.vx, 0.0f);
   EXPECT_GE(frames, 175);

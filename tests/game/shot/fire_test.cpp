@@ -177,7 +177,7 @@ TEST_F(Fire, RapidFireFollowsThroughAfterAQuickRelease) {
   const int before = Sounds(21);
   Frames();  // a pose that is a multiple of 4 fires once more, for free
   EXPECT_EQ(Sounds(21) - before, 1);
-  EXPECT_EQ(Player().energy[4], CPlayer::kFullEnergy - 1);
+  EXPECT_EQ(Player().energy[4], game_rules::kFullEnergy - 1);
 }
 
 TEST_F(Fire, MeleeVolleysComeEveryTenFramesWithTheSoundOnEveryThird) {
@@ -228,7 +228,7 @@ TEST_F(Fire, TimeStopFreezesForAllOfItsCooldownAndScattersSparks) {
   EXPECT_EQ(Effects(13), 1);
   EXPECT_EQ(g_World.freezeTimer, 180);
   EXPECT_EQ(p.cooldown, 179);
-  EXPECT_EQ(p.energy[5], CPlayer::kFullEnergy - 28);
+  EXPECT_EQ(p.energy[5], game_rules::kFullEnergy - 28);
   EXPECT_EQ(p.liveShots[6], 0);  // tested but never counted
 
   // Every frozen frame adds a spark (effect 0); the weapon cannot fire again

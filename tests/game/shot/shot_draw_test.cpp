@@ -7,7 +7,10 @@ namespace {
 
 using shot_test::ShotFixture;
 
-class ShotDraw : public ShotFixture {};
+class ShotDraw : public ShotFixture {
+ protected:
+  ShotDraw() { draw_ = true; }
+};
 
 // The demo shot figure: a filled circle 11 pixels above the shot's feet.
 constexpr int kCircleDx = -7;

@@ -23,6 +23,9 @@ inline constexpr float kStandX = 112.0f;
 
 class ShotFixture : public play_test::PlayFixture {
  protected:
+  // Shot tests read positions, not pixels; the drawing tests say so.
+  ShotFixture() { draw_ = false; }
+
   void SetUp() override {
     StartInStage();
     ReachPlay();
@@ -46,7 +49,7 @@ class ShotFixture : public play_test::PlayFixture {
   void Arm(int character, int weapon) {
     CPlayer& p = Player();
     p.SelectWeapon(static_cast<std::int8_t>(character), weapon);
-    for (auto& e : p.energy) e = CPlayer::kFullEnergy;
+    for (auto& e : p.energy) e = game_rules::kFullEnergy;
     for (auto& n : p.liveShots) n = 0;
     p.cooldown = 0;
     p.shootPose = 0;

@@ -222,7 +222,7 @@ TEST_F(ShotKinds, TheOptionHoversBehindAndAboveThePlayerWhileNoEnemyIsAbout) {
   const CPlayerShot* option = Shots().front();
   EXPECT_NEAR(option->x, p.x - 32.0f, 10.5f);
   EXPECT_NEAR(option->y, p.y - 64.0f, 10.5f);
-  EXPECT_EQ(p.energy[9], CPlayer::kFullEnergy);
+  EXPECT_EQ(p.energy[9], game_rules::kFullEnergy);
   EXPECT_EQ(CountKind(45), 0);
 
   // A change of weapon ends it and clears its counter.
@@ -248,7 +248,7 @@ TEST_F(ShotKinds, TheOptionAttacksAnEnemyOnScreenSpendingEnergyPerDive) {
   // After 61 updates of attack it dives every 10th update of its age.
   EXPECT_GE(dives, 3);
   EXPECT_EQ(Sounds(16) - sounds, dives);
-  EXPECT_EQ(p.energy[9], CPlayer::kFullEnergy - dives);
+  EXPECT_EQ(p.energy[9], game_rules::kFullEnergy - dives);
 }
 
 TEST_F(ShotKinds, TheBoardWaitsThirtyUpdatesThenCarriesThePlayer) {
@@ -266,7 +266,7 @@ TEST_F(ShotKinds, TheBoardWaitsThirtyUpdatesThenCarriesThePlayer) {
   EXPECT_NEAR(p.pushX, 0.2f, 1e-5f);
   EXPECT_EQ(board->stoodOn, 0);
   // Every 8 updates it costs 1 energy: 32 updates so far.
-  EXPECT_EQ(p.energy[8], CPlayer::kFullEnergy - 4);
+  EXPECT_EQ(p.energy[8], game_rules::kFullEnergy - 4);
 
   // Ends: the weapon changes, the energy runs out, the screen is left.
   const std::function<void()> endings[] = {[&] { p.SelectWeapon(0, 0); }, [&] { p.energy[8] = 1; },

@@ -47,6 +47,7 @@ class PlayFixture : public ::testing::Test {
     options.programDir = programFolder;
     options.stage = stage;
     options.joysticks = joysticks_;
+    options.draw = draw_;
     ASSERT_TRUE(h_.Start(options));
   }
 
@@ -83,6 +84,8 @@ class PlayFixture : public ::testing::Test {
   harness::Harness h_;
   harness::RunLog log_;
   int joysticks_ = 0;
+  // False for fixtures whose tests never read pixels: frames run unpainted.
+  bool draw_ = true;
 };
 
 }  // namespace play_test

@@ -8,7 +8,11 @@ namespace {
 
 using play_test::PlayFixture;
 
-class WorldStates : public PlayFixture {};
+// The stage states are read from the world, never from the picture.
+class WorldStates : public PlayFixture {
+ protected:
+  WorldStates() { draw_ = false; }
+};
 
 // The demo stage's start: restart point 0 is tile (3, 13) of screen (0, 1).
 constexpr float kStartX = 3 * 32 + 16.0f;
@@ -197,7 +201,9 @@ TEST_P(ClearSequences, RunTheirLengthThenLeaveForTheItemScreen) {
     ASSERT_TRUE(h_.Step());
     ++frames;
     departed = departed || Player().animation == PlayerAnim::Depart;
-    if (frames == 2) EXPECT_EQ(g_World.inputEnabled, 0);
+    if (frames == 2) {
+      EXPECT_EQ(g_World.inputEnabled, 0);
+    }
   }
   EXPECT_EQ(frames, c.frames);
   EXPECT_EQ(g_Framework.NextScene(), SceneId::ItemGet);
