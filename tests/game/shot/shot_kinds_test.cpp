@@ -579,6 +579,7 @@ TEST_F(ShotMotion, TheCeilingCrawlerRisesRunsAlongACeilingAndGoesUpPastItsEnd) {
   float runY = 0.0f;
   for (int i = 0; i < 120 && Alive(c); ++i) {
     UpdateShots();
+    if (!Alive(c)) break;
     if (c->vx == 8.0f && c->vy == 0.0f) {
       if (ran) EXPECT_EQ(c->y, runY);  // straight along the underside
       ran = true;
