@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libvorbis-dev libogg-dev libgtk-3-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-ipafont-gothic
   clang-format ccache
 )
 

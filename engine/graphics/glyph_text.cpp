@@ -41,13 +41,17 @@ int HexDigit(char c) {
   return 0;  // any other character counts as 0
 }
 
-// The file of the face fontconfig picks for a name (a monospace face when the
-// name is empty); empty when there is none.
+// The file of the face fontconfig picks for a family name ("monospace" when
+// the name is empty). The font asked for is fixed pitch with the Shift-JIS
+// character set, which on this system means a monospaced face that covers
+// Japanese; empty when there is none.
 std::string FindFontFile(const std::string& faceName, int* index) {
   if (!FcInit()) return {};
-  const std::string query = faceName.empty() ? std::string("monospace") : faceName;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+  const std::string family = faceName.empty() ? std::string("monospace") : faceName;
+  FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);

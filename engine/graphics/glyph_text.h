@@ -1,8 +1,8 @@
 #pragma once
 // Text rasterised into a pixel buffer with a system font, so that a texture
-// can be made from a string. Fonts are found through fontconfig by face name
-// (a monospace face when the name is unknown) and drawn with FreeType as
-// 17-level grey glyphs.
+// can be made from a string. Fonts are found through fontconfig by family
+// name and the Japanese language (a monospace family when no name is set)
+// and drawn with FreeType as 17-level grey glyphs.
 //
 // Texts are Shift-JIS byte strings: a byte 0x81-0x9F or 0xE0-0xFE starts a
 // two-byte (full-width) character, every other byte is a half-width one.
@@ -61,6 +61,10 @@ class CGlyphFont {
   int Ascent() const { return ascent_; }
   int GlyphWidth() const { return glyphWidth_; }
   int GlyphHeight() const { return glyphHeight_; }
+  // Where the current glyph's top-left pixel lies from the pen: x from the
+  // pen, y from the top of the line.
+  int GlyphOriginX() const { return originX_; }
+  int GlyphOriginY() const { return originY_; }
   // Coverage 0 ... 16 of the current glyph; 0 outside it.
   int Coverage(int x, int y) const;
 

@@ -18,6 +18,12 @@ bool Matches(std::span<const std::uint8_t> bytes, std::size_t at, const char* ta
 
 }  // namespace
 
+void SideFileLoopSeconds(const SideFileLoop& loop, std::uint32_t samplesPerSecond, double& start, double& end) {
+  const auto rate = static_cast<float>(samplesPerSecond);
+  start = static_cast<float>(loop.cue) / rate;
+  end = (static_cast<float>(loop.cue) + static_cast<float>(loop.length)) / rate;
+}
+
 SideFileLoop ScanLoopSideFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kLoopSideFileScanBytes) bytes = bytes.first(kLoopSideFileScanBytes);
   SideFileLoop loop;
@@ -38,14 +44,14 @@ LoopCommentResult ParseLoopComment(std::string_view comment, double& start, doub
   constexpr std::size_t kPrefixLength = sizeof kPrefix - 1;
   if (comment.size() < kPrefixLength) return LoopCommentResult::NotRegion;
   if (!plat::EqualIgnoringAsciiCase(comment.substr(0, kPrefixLength), kPrefix)) return LoopCommentResult::NotRegion;
-  static constexpr double kWeights[9] = {36000.0, 3600.0, 600.0, 60.0, 10.0, 1.0, 0.1, 0.01, 0.001};
-  double times[2] = {0.0, 0.0};
+  static constexpr float kWeights[9] = {36000.0f, 3600.0f, 600.0f, 60.0f, 10.0f, 1.0f, 0.1f, 0.01f, 0.001f};
+  float times[2] = {0.0f, 0.0f};
   int digits = 0;
   // The character right after the prefix is the separator and is skipped.
   for (std::size_t i = kPrefixLength + 1; i < comment.size() && digits < 18; ++i) {
     const char c = comment[i];
     if (c < '0' || c > '9') continue;
-    times[digits / 9] += (c - '0') * kWeights[digits % 9];
+    times[digits / 9] += static_cast<float>(c - '0') * kWeights[digits % 9];
     ++digits;
   }
   if (digits < 18) {

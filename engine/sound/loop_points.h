@@ -14,6 +14,11 @@ struct SideFileLoop {
   std::uint32_t length = 0;  // loop length, in samples
 };
 
+// The loop of a side file in seconds: start cue / rate, end (cue + length) /
+// rate, worked out in single precision like the rest of the game's
+// arithmetic on its main thread.
+void SideFileLoopSeconds(const SideFileLoop& loop, std::uint32_t samplesPerSecond, double& start, double& end);
+
 // Scans the bytes read from a side file: "cue" gives the 32-bit value 16 bytes
 // after its "c", "adtl" the value 16 bytes after its "a"; later matches
 // replace earlier ones. A match whose value lies past the bytes read counts
@@ -27,5 +32,6 @@ enum class LoopCommentResult {
 };
 
 // Reads the two times HH:MM:SS.mmm after "COMMENT=Region" (any letter case),
-// scanning from index 15 and skipping every non-digit.
+// scanning from index 15 and skipping every non-digit. The sums are single
+// precision, as the main thread's arithmetic is.
 LoopCommentResult ParseLoopComment(std::string_view comment, double& start, double& end);

@@ -203,9 +203,7 @@ void COggStream::ReadLoopPoints(const char* path) {
       if (!g_FileSystem.Read(bytes, kLoopSideFileScanBytes, &got) || got > kLoopSideFileScanBytes) got = 0;
       const SideFileLoop loop = ScanLoopSideFile(std::span<const std::uint8_t>(bytes, got));
       if (loop.cue > 0 && loop.length > 0) {
-        const double rate = format_.samplesPerSec;
-        loopStart_ = static_cast<double>(loop.cue) / rate;
-        loopEnd_ = (static_cast<double>(loop.cue) + static_cast<double>(loop.length)) / rate;
+        SideFileLoopSeconds(loop, format_.samplesPerSec, loopStart_, loopEnd_);
         return;
       }
     }

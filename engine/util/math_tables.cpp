@@ -12,8 +12,13 @@ bool g_tableFilled = false;
 // std::mt19937 is the reference generator: seed(s) runs the 1812433253
 // recurrence and operator() tempers with 0x9D2C5680 and 0xEFC60000. A default
 // constructed one is seeded with 5489, the reference's choice for an
-// unseeded generator.
-std::mt19937 g_twister;
+// unseeded generator. It is built on first use: a global would be
+// constructed in whatever order the linker gives, possibly after
+// g_MathTables has seeded it, and would then undo that seed.
+std::mt19937& Twister() {
+  static std::mt19937 twister;
+  return twister;
+}
 
 void FillTable() {
   // The constant is written as the game always had it, slightly below pi, so
@@ -68,9 +73,9 @@ float TanDeg(float degrees) {
   return SinDeg(degrees) / CosDeg(degrees);
 }
 
-void SeedRandom(std::uint32_t seed) { g_twister.seed(seed); }
+void SeedRandom(std::uint32_t seed) { Twister().seed(seed); }
 
-std::uint32_t Random() { return static_cast<std::uint32_t>(g_twister()) >> 2; }
+std::uint32_t Random() { return static_cast<std::uint32_t>(Twister()()) >> 2; }
 
 namespace {
 

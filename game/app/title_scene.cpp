@@ -6,6 +6,7 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/objects/player.h"
+#include "game/world/fade.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"
 #include "platform/input/key_codes.h"
@@ -158,7 +159,7 @@ void CTitleScene::UpdatePhase() {
   switch (phase) {
     case 0:
       scroll += 1.0f;
-      if (scroll > 100.0f) fadeAlpha = fadeAlpha >= 240 ? 255 : static_cast<std::uint8_t>(fadeAlpha + 15);
+      if (scroll > 100.0f) fadeAlpha = FadeTowardBlack(fadeAlpha);
       if (scroll > 120.0f) {
         g_World.PlayBGM("data/bgm/op.ogg");
         phase = 1;

@@ -85,7 +85,7 @@ void CPlayer::CollectDropItems(CDropItemList* items) {
   GetHitRect(box, pattern->bodyBox);
   CLockGuard guard(items->lock);
   for (CDropItem* item : items->objects) {
-    if (!item->pattern || item->lifetime == 0) continue;
+    if (!item->pattern) continue;
     std::int32_t body[4];
     item->GetHitRect(body, item->pattern->bodyBox);
     if (!RectsOverlap(box, body)) continue;

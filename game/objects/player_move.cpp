@@ -531,8 +531,8 @@ void CPlayer::Draw(float cameraX, float cameraY) {
   if (!shown) shown = frameOf(animation);  // a shooting form shorter than its plain form
   if (!shown) return;
 
-  const bool additive = shown->additive != 0;
-  if (additive) g_DXDraw.SetBlendMode(1);
+  // Only 1 adds; any non-zero value sets normal blending back afterwards.
+  if (shown->additive == 1) g_DXDraw.SetBlendMode(1);
   const float px = x - cameraX;
   const float py = y - cameraY;
   if (animation != PlayerAnim::Death) {
@@ -553,7 +553,7 @@ void CPlayer::Draw(float cameraX, float cameraY) {
       shown->Draw(px + CosDeg(angle) * 2.0f * r, py + SinDeg(angle) * 2.0f * r);
     }
   }
-  if (additive) g_DXDraw.SetBlendMode(0);
+  if (shown->additive != 0) g_DXDraw.SetBlendMode(0);
 }
 
 void CPlayer::DrawShots(float cameraX, float cameraY) {

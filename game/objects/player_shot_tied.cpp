@@ -283,15 +283,12 @@ void CPlayerShot::Behaviour44() {
     vx = vy = 0.0f;
     word3 = 0;
   }
-  auto showAnimation = [&](std::int16_t n) {
-    if (animation != n) SetAnimation(n);
-  };
   if (word3 == 0) {
     if (tx != 0.0f && ty != 0.0f && energy > 0) {
       word3 = 1;
       float1 = 0.0f;
     }
-    showAnimation(0);
+    SetAnimation(0);  // every hovering update: the hover shows its first frame
     direction = owner.direction;
     const float d = owner.x - static_cast<float>(direction) * 32.0f - x;
     if (std::fabs(d) > 10.0f) vx = Clamp8(d / 16.0f);
@@ -300,7 +297,7 @@ void CPlayerShot::Behaviour44() {
   }
   if (word3 == 1) {
     if ((tx == 0.0f && ty == 0.0f) || energy <= 0) {
-      showAnimation(0);
+      SetAnimation(0);
       float1 = 0.0f;
       word3 = 0;
       return;
@@ -309,7 +306,7 @@ void CPlayerShot::Behaviour44() {
     if (std::fabs(d) > 10.0f) vx = Clamp8(d / 16.0f);
     if (std::fabs(ty - 64.0f - y) > 10.0f) vy = Clamp8((ty - 32.0f - y) / 16.0f);
     if (float1 > 60.0f && age % 10 == 0) {
-      showAnimation(1);
+      SetAnimation(1);  // each dive shot restarts the dive
       energy -= 1;
       g_World.SpawnPlayerShot(45, x + static_cast<float>(direction) * 10.0f, y + 2.0f, direction);
       g_World.PlaySE(se::kShotPlain);

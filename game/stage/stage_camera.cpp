@@ -137,7 +137,7 @@ void CStageMap::SpawnTile(std::int32_t col, std::int32_t row, int flag) {
   const int index = TileIndex(col, row);
   const int entry = screen->enemyEntry[index];
   if (entry == 0) return;
-  const int set = screen->enemySet[index];  // checked 0-3 when the stage was read
+  const int set = screen->enemySet[index];  // 0-15, checked when the stage was read
   const int onScreenEntry = static_cast<int>(enemyTable[set].spawnFlags[entry] & 1u);
   if (flag >= 0 && onScreenEntry != flag) return;
   if (!g_World.enemyList) return;

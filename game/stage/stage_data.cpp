@@ -19,18 +19,31 @@ bool ReadScreen(ByteReader& in, StageScreen& s) {
   return in.ok();
 }
 
-bool ScreenIsValid(const StageScreen& s) {
+// Values past what the game can index with are dropped one by one, each with
+// a line on stderr: a bad chip becomes an empty one (sheet 0, chip 0), a bad
+// placement places nothing, a bad object value places no object. The rest of
+// the screen, and of the stage, still loads.
+void DropBadValues(StageScreen& s, int sx, int sy) {
   for (int layer = 0; layer < kChipLayers; ++layer) {
     for (int t = 0; t < kScreenTiles; ++t) {
-      if (s.sheet[layer][t] > kMaxSheetNumber || s.chip[layer][t] > kMaxChipNumber) return false;
+      if (s.sheet[layer][t] <= kMaxSheetNumber && s.chip[layer][t] <= kMaxChipNumber) continue;
+      std::fprintf(stderr, "stage file: screen (%d, %d) tile %d layer %d: sheet %d chip %d dropped\n", sx, sy, t, layer,
+                   s.sheet[layer][t], s.chip[layer][t]);
+      s.sheet[layer][t] = 0;
+      s.chip[layer][t] = 0;
     }
   }
   for (int t = 0; t < kScreenTiles; ++t) {
-    if (s.enemyEntry[t] > kMaxEnemyEntry) return false;
-    if (s.enemyEntry[t] != 0 && s.enemySet[t] > kMaxEnemySet) return false;
-    if (s.object[t] > kMaxObjectValue) return false;
+    if (s.enemyEntry[t] != 0 && (s.enemyEntry[t] > kMaxEnemyEntry || s.enemySet[t] > kMaxEnemySet)) {
+      std::fprintf(stderr, "stage file: screen (%d, %d) tile %d: enemy %d of set %d dropped\n", sx, sy, t,
+                   s.enemyEntry[t], s.enemySet[t]);
+      s.enemyEntry[t] = 0;
+    }
+    if (s.object[t] > kMaxObjectValue) {
+      std::fprintf(stderr, "stage file: screen (%d, %d) tile %d: object %d dropped\n", sx, sy, t, s.object[t]);
+      s.object[t] = 0;
+    }
   }
-  return true;
 }
 
 bool RestartPointIsValid(std::uint32_t sx, std::uint32_t sy, std::uint32_t col, std::uint32_t row) {
@@ -68,7 +81,8 @@ bool CStageData::Parse(std::span<const std::uint8_t> bytes) {
       for (int sy = 0; sy < kStageGridSize; ++sy) {
         if (in.U8() == 0) continue;
         auto screen = std::make_unique<StageScreen>();
-        if (!ReadScreen(in, *screen) || !ScreenIsValid(*screen)) return false;
+        if (!ReadScreen(in, *screen)) return false;
+        DropBadValues(*screen, sx, sy);
         next.grid[sx][sy] = std::move(screen);
       }
     }
@@ -77,9 +91,17 @@ bool CStageData::Parse(std::span<const std::uint8_t> bytes) {
         for (int i = 0; i < kRestartPoints; ++i) array[i] = in.U32();
     }
     if (!in.ok()) return false;
+    // A restart point outside the grid is not taken: it keeps the value it
+    // had, as the points a version-1 file does not hold do.
     for (int i = 0; i < kRestartPoints; ++i) {
-      if (!RestartPointIsValid(next.restartScreenX[i], next.restartScreenY[i], next.restartCol[i], next.restartRow[i]))
-        return false;
+      if (RestartPointIsValid(next.restartScreenX[i], next.restartScreenY[i], next.restartCol[i], next.restartRow[i]))
+        continue;
+      std::fprintf(stderr, "stage file: restart point %d (screen %u, %u tile %u, %u) dropped\n", i,
+                   next.restartScreenX[i], next.restartScreenY[i], next.restartCol[i], next.restartRow[i]);
+      next.restartScreenX[i] = restartScreenX[i];
+      next.restartScreenY[i] = restartScreenY[i];
+      next.restartCol[i] = restartCol[i];
+      next.restartRow[i] = restartRow[i];
     }
   }
 

@@ -19,7 +19,7 @@ inline constexpr std::size_t kStageScreenBytes = 2402;
 inline constexpr int kMaxSheetNumber = 127;
 inline constexpr int kMaxChipNumber = 63;
 inline constexpr int kMaxEnemyEntry = 63;
-inline constexpr int kMaxEnemySet = 3;  // the four enemy banks
+inline constexpr int kMaxEnemySet = 15;  // the sixteen enemy tables
 inline constexpr int kMaxObjectValue = 63;
 
 // Tiles are stored column by column inside their screen.
@@ -48,10 +48,10 @@ class CStageData {
   // fails its checks; the grid and restart points are then left as they were.
   bool Read(const char* path);
   // Parses a whole file. A file shorter than its version field loads as a
-  // version-2 stage without screens; a file cut anywhere later, or holding a
-  // value outside the limits above or a restart point outside the grid, is
-  // refused (false, nothing changed). Restart points a version-1 file does not
-  // hold keep their values.
+  // version-2 stage without screens; a file cut anywhere later is refused
+  // (false, nothing changed). A single value outside the limits above is
+  // dropped (see stage_data.cpp) and a restart point outside the grid keeps
+  // its previous value, as the points a version-1 file does not hold do.
   bool Parse(std::span<const std::uint8_t> bytes);
   void FreeScreens();
 

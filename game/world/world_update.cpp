@@ -10,6 +10,7 @@
 #include "game/objects/event_object_list.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
+#include "game/world/fade.h"
 #include "game/world/game_rules.h"
 #include "game/world/sound_ids.h"
 #include "game/world/stage_state.h"
@@ -203,9 +204,13 @@ bool CWorld::ScrollRightStep() {
   const bool moving = ColumnInScreen(p.x - half) != 1;
   if (moving) {
     distance = 512.0f - std::fmod(p.x - half - 32.0f, 512.0f);
-    // Once the camera has settled the rest of the way is walked at once, so
-    // a distance that rounding left a fraction short still ends the scroll.
-    speed = stageMap->transitionFrames != 0 ? distance / static_cast<float>(stageMap->transitionFrames) : distance;
+    if (stageMap->transitionFrames != 0) {
+      speed = distance / static_cast<float>(stageMap->transitionFrames);
+    } else if (distance < 1.0f) {
+      // Without frames left the walk stands still; a remainder that float
+      // rounding left under a pixel is taken at once so the scroll ends.
+      speed = distance;
+    }
   }
   const std::int8_t camera = stageMap->UpdateCamera(p.x + distance, p.y - static_cast<float>(p.height / 2), true);
   if (moving) {
@@ -301,10 +306,7 @@ std::int32_t CWorld::UpdateDying() {
   p.Animate();
   ++p.stepTimer;
   RunObjectsWithoutCollisions();
-  if (stageStateTimer > 220) {
-    const int alpha = overlayAlpha + 15;
-    overlayAlpha = static_cast<std::uint8_t>(alpha >= 240 ? 255 : alpha);
-  }
+  if (stageStateTimer > 220) overlayAlpha = FadeTowardBlack(overlayAlpha);
   if (stageStateTimer > 240) {
     retryBanner = 1;
     if (!p.Respawn()) return SceneId::GameOver;

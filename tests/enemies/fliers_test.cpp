@@ -6,7 +6,9 @@
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/player.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/game/enemy/enemy_fixture.h"
+#include "tests/support/spawn_recorder.h"
 
 namespace {
 
@@ -219,6 +221,44 @@ TEST_F(FlierTest, FliersDieTheStandardDeathButPartsIgnoreTheirHitPoints) {
   EXPECT_EQ(g_World.effectList->objects.size(), effects + 1);
   Step(2);
   EXPECT_FALSE(Alive(part));  // two updates, then gone
+}
+
+// Type 40 fires three aimed bullets 45 degrees apart at 120, 130 and 140 of
+// its cycle: pattern 9, kind 6, speed 4, damage 4, 10 pixels out from 16
+// above its feet.
+TEST_F(FlierTest, TheGunnerFiresThreeAimedBulletsOfKindSix) {
+  harness::SpawnRecorder rec;
+  CEnemy* e = SpawnType(40);
+  ASSERT_NE(e, nullptr);
+  e->hp = 1000;
+  for (int age : {120, 130, 140}) {
+    Step(age + 1 - static_cast<int>(rec.trace.frame));  // frame age + 1 runs the update of that age
+    const auto fired = rec.BulletsIn(age + 1);
+    ASSERT_EQ(fired.size(), 3u) << age;
+    ExpectFan(fired, 0, {9, 6, 4, 4.0f, 0.0f, -16.0f, 10.0f, e->aimAngle, 45.0f, 3}, e, e->x - e->vx, e->y - e->vy,
+              e->direction);
+  }
+  EXPECT_EQ(rec.trace.bullets.size(), 9u);
+}
+
+// Type 5 fires two bullets straight ahead, 20 degrees apart, at 50 of its
+// 170-frame cycle: pattern 0, kind 2, speed 5, damage 2.
+TEST_F(FlierTest, TheLevelFollowerFiresTwoBulletsStraightAhead) {
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    Enemies().Clear();
+    harness::SpawnRecorder rec;
+    CEnemy* e = SpawnType(5, 100.0f * side);
+    ASSERT_NE(e, nullptr);
+    Player().x = e->x - 150.0f * side;  // it faces the player, away from its side
+    Step(51);
+    const auto fired = rec.BulletsIn(51);
+    ASSERT_EQ(fired.size(), 2u);
+    const std::int8_t facing = side > 0.0f ? -1 : 1;
+    EXPECT_EQ(e->direction, facing);
+    ExpectFan(fired, 0, {0, 2, 2, 5.0f, 0.0f, -16.0f, 10.0f, facing > 0 ? 0.0f : 180.0f, 20.0f, 2}, e, e->x - e->vx,
+              e->y - e->vy, facing);
+  }
 }
 
 }  // namespace

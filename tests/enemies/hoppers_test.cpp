@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/util/math_tables.h"
 #include "game/objects/enemy_bullet_list.h"
 #include "game/objects/player.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/game/enemy/enemy_fixture.h"
+#include "tests/support/spawn_recorder.h"
 
 namespace {
 
@@ -270,6 +273,60 @@ TEST_F(HopperTest, AFirstLandingOfTheSummonedHopperHopsOrSlides) {
     EXPECT_EQ(e->vx, static_cast<float>(e->direction));
   }
   EXPECT_EQ(e->direction, -1);  // the player is to its left
+}
+
+// Types 0 and 1 fire two aimed fans of four, 3 degrees apart, pattern 0 kind
+// 2 damage 2: the inner ring at 4.8 from 10 pixels out, the outer at 5 from 20.
+TEST_F(HopperTest, TheVolleyIsTwoAimedFansOfFourOfKindTwo) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    Enemies().Clear();
+    g_World.enemyBulletList->Clear();
+    harness::SpawnRecorder rec;
+    CEnemy* e = SpawnType(type, 150.0f);
+    ASSERT_NE(e, nullptr);
+    for (int i = 0; i < 51; ++i) h_.Step();  // frame 51 runs the update of age 50
+    const auto fired = rec.BulletsIn(51);
+    ASSERT_EQ(fired.size(), 8u);
+    // Fired before the move pass of that frame.
+    const float x = e->x - e->vx, y = e->y - e->vy;
+    ExpectFan(fired, 0, {0, 2, 2, 4.8f, 0.0f, -16.0f, 10.0f, e->aimAngle, 3.0f, 4}, e, x, y, e->direction);
+    ExpectFan(fired, 4, {0, 2, 2, 5.0f, 0.0f, -16.0f, 20.0f, e->aimAngle, 3.0f, 4}, e, x, y, e->direction);
+  }
+}
+
+// The leaper's smoke: on an even age a 25 % chance (Random() % 100 < 25) of
+// effect 0 within 50 pixels across and 100 up or down, the chance drawn
+// before the vertical offset and that before the horizontal one; on ages
+// divisible by 10 a second 25 % chance, of effect 1.
+TEST_F(HopperTest, TheLeapersSmokeComesWithAQuarterChance) {
+  const struct {
+    std::uint32_t chance, vertical, horizontal, secondChance;
+    int smoke;
+  } cases[] = {{24, 150, 70, 99, 1}, {25, 99, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chance);
+    Enemies().Clear();
+    harness::SpawnRecorder rec;
+    CEnemy* e = SpawnType(20, 150.0f, -100.0f);
+    ASSERT_NE(e, nullptr);
+    const float x = e->x, y = e->y;
+    if (c.smoke == 1) {
+      SeedRandom(SeedGiving({{100, c.chance}, {200, c.vertical}, {100, c.horizontal}, {100, c.secondChance}}));
+    } else {
+      SeedRandom(SeedGiving({{100, c.chance}, {100, c.vertical}}));  // the second chance fails too
+    }
+    h_.Step();  // age 0: even and divisible by 10
+    int smoke = 0;
+    for (const auto& fx : rec.EffectsIn(1)) {
+      if (fx.kind == 1) ADD_FAILURE() << "the second chance came up";
+      if (fx.kind != 0) continue;
+      ++smoke;
+      EXPECT_EQ(fx.x, x - 50.0f + static_cast<float>(c.horizontal));
+      EXPECT_EQ(fx.y, y - 50.0f + static_cast<float>(c.vertical));
+    }
+    EXPECT_EQ(smoke, c.smoke);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,9 @@
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
 #include "game/stage/tile_query.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/game/enemy/enemy_fixture.h"
+#include "tests/support/spawn_recorder.h"
 
 namespace {
 
@@ -135,25 +136,35 @@ TEST_F(MissileFixture, AMissileInNeitherPhaseNeverMoves) {
   EXPECT_EQ(m->y, y);
 }
 
+// Missiles are told apart by what the world records of their births, not by
+// their addresses: a missile deleted earlier may leave its memory to the next
+// one (an optimised build without the sanitizer's quarantine does).
 TEST_F(MissileFixture, TheSiloLaunchesAt60_80_100And120OfItsCycle) {
+  harness::SpawnRecorder rec;
   CEnemy* silo = SpawnType(351);
   silo->hp = 0;  // it ignores its hit points
-  std::set<const CEnemy*> seen;
-  std::vector<int> launchAges;
+  int fresh = 0;
   for (int frame = 0; frame < 470; ++frame) {
     ASSERT_TRUE(h_.Step());
     ASSERT_TRUE(Alive(silo));
     for (const CEnemy* m : silo->children) {
-      // A fresh missile, still in its launch phase.
-      if (m->childParam2 != 1.0f || m->age > 1 || !seen.insert(m).second) continue;
-      launchAges.push_back(silo->age - 1);
+      // A missile in the frame of its launch (it has run once).
+      if (m->childParam2 != 1.0f || m->age != 1) continue;
+      ++fresh;
       EXPECT_EQ(m->type, 302);
       EXPECT_GE(m->childParam, 0.0f);
       EXPECT_LE(m->childParam, 29.0f);
       EXPECT_EQ(m->childParam, std::floor(m->childParam));
     }
   }
-  EXPECT_EQ(launchAges, (std::vector<int>{60, 80, 100, 120}));
+  std::vector<std::int64_t> launchAges;
+  for (const auto& e : rec.trace.enemies) {
+    if (e.parent != silo) continue;
+    EXPECT_EQ(e.type, 302);
+    launchAges.push_back(e.frame - 1);  // the silo is 0 in the first frame
+  }
+  EXPECT_EQ(launchAges, (std::vector<std::int64_t>{60, 80, 100, 120}));
+  EXPECT_EQ(fresh, 4);
 }
 
 TEST_F(MissileFixture, TheFlierHomesAtOnePointSevenFiveWithAWobble) {
@@ -285,6 +296,52 @@ TEST_F(MissileFixture, AWheelAgainstAWallBurstsOnItsFirstFrameWithoutADrop) {
   EXPECT_FALSE(Alive(w));
   EXPECT_EQ(g_World.effectList->Count(), effects + 1);
   EXPECT_EQ(g_World.dropItemList->Count(), drops);
+}
+
+// The bombers fire upward: four (310) or six (311) bullets 20 degrees apart
+// about -90, pattern 32, kind 5, speed 4, damage 4, from 24 above.
+TEST_P(BomberTest, TheFanGoesUpward) {
+  const BomberCase c = GetParam();
+  harness::SpawnRecorder rec;
+  CEnemy* b = Spawn(kBank, c.type - 300, Player().x + 200.0f, ViewY() + 300.0f);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(h_.Step());  // age 0
+  const auto fired = rec.BulletsIn(1);
+  ASSERT_EQ(fired.size(), c.fanCount);
+  ExpectFan(fired, 0, {32, 5, 4, 4.0f, 0.0f, -24.0f, 10.0f, -90.0f, 20.0f, static_cast<int>(c.fanCount)}, b,
+            b->x - b->vx, b->y - b->vy, b->direction);
+  for (const auto& bullet : fired) EXPECT_LT(bullet.angle, -30.0f);  // all of them up
+}
+
+// The wheel takes off from a floor at 6.5 up and turns down from a ceiling at
+// 6.5: it zigzags between them.
+TEST_F(MissileFixture, TheWheelBouncesOffTheFloorAndTheCeiling) {
+  // A column of open air with a floor below and a ceiling above, found by
+  // dropping down from an open tile and rising up from it.
+  int col = 0, row = 0;
+  ASSERT_TRUE(FindSpot(false, &col, &row));
+  int floorRow = row, ceilingRow = row;
+  while (floorRow < row + 30 && Map().TileKind(col, floorRow + 1) == TileCollision::Passable) ++floorRow;
+  while (ceilingRow > row - 30 && Map().TileKind(col, ceilingRow - 1) == TileCollision::Passable) --ceilingRow;
+  CEnemy* w = Spawn(kBank, 12, col * 32.0f + 16.0f, row * 32.0f + 28.0f);
+  ASSERT_NE(w, nullptr);
+  Player().x = w->x;  // straight above or below: it rolls right
+  bool landed = false, bumped = false;
+  for (int i = 0; i < 200 && Alive(w) && !(landed && bumped); ++i) {
+    const float vyBefore = w->vy;
+    const float x = w->x;
+    ASSERT_TRUE(h_.Step());
+    if (!Alive(w)) break;
+    w->x = x;  // held in its column so no wall ends it
+    if (vyBefore > 0.0f && w->vy == -6.5f) landed = true;
+    if (vyBefore < 0.0f && w->vy == 6.5f) bumped = true;
+    EXPECT_EQ(std::fabs(w->vy), 6.5f);
+  }
+  const bool floorBelow = Map().TileKind(col, floorRow + 1) == TileCollision::Solid;
+  const bool ceilingAbove = Map().TileKind(col, ceilingRow - 1) == TileCollision::Solid;
+  if (floorBelow) EXPECT_TRUE(landed);
+  if (ceilingAbove) EXPECT_TRUE(bumped);
+  EXPECT_TRUE(floorBelow || ceilingAbove);
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ void AddShapeBank(ContentSet& set, const std::string& folder, std::uint32_t colo
   }
 }
 
+// Every enemy and boss pattern carries animations 0-18: 18 is the highest
+// number any behaviour routine selects, so no routine switches to an
+// animation its pattern lacks (which would draw nothing).
+constexpr int kEnemyAnimations = 19;
+
 void AddEnemyBanks(ContentSet& set) {
   const std::uint32_t colours[] = {Rgb(90, 180, 90), Rgb(200, 90, 40), Rgb(170, 80, 200), Rgb(60, 170, 180)};
   const int counts[] = {64, 25, 63, 53};
@@ -211,7 +216,7 @@ void AddEnemyBanks(ContentSet& set) {
             BankImage([&](Canvas& c, int x, int y, int cell) { ShapeFigure(c, x, y, cell, colours[bank], false); }));
     for (int n = 0; n < counts[bank]; ++n) {
       // Pattern i of bank s drives behaviour type 100 s + i.
-      PatternSpec p = SimplePattern(static_cast<std::int16_t>(100 * bank + n), 24, 26, 4, n, 6);
+      PatternSpec p = SimplePattern(static_cast<std::int16_t>(100 * bank + n), 24, 26, kEnemyAnimations, n, 6);
       p.hitPoints = bank == 1 ? 28 : 3;
       p.attack = 2;
       if (bank == 0 && n == 6) p.flags = 2;    // solid

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint32_t kInk = Rgb(16, 16, 24);
 constexpr std::uint32_t kWhite = Rgb(250, 250, 250);
 constexpr std::uint32_t kGold = Rgb(250, 200, 60);
+constexpr std::uint32_t kCaptionRule = Rgb(240, 120, 200);  // under the password caption
 
 // Weapons 1-8, named after the stage that gives them.
 constexpr const char* kWeaponNames[8] = {
@@ -89,8 +90,8 @@ Canvas PasswordBackground() {
 
 // Rows 0-31 and 32-63: the two choice lines of Continue; 64, 128 and 192:
 // the captions of the three modes; 256: the password caption, whose drawn
-// width depends on the edition (512 or 192 pixels); 320: the game-over
-// caption.
+// width depends on the edition (512 or 192 pixels), over a rule that runs the
+// whole sheet width so the width drawn shows; 320: the game-over caption.
 Canvas CaptionSheet(bool wide) {
   Canvas c(512, 384);
   c.TextCentred(256, 6, "CONTINUE THIS STAGE", kWhite, 3, kInk);
@@ -98,6 +99,7 @@ Canvas CaptionSheet(bool wide) {
   c.Text(4, 64 + 4, "ENTER A PASSWORD", kGold, 3, kInk);
   c.Text(4, 128 + 4, "CONTINUE?", kGold, 3, kInk);
   c.Text(4, 192 + 4, "YOUR PASSWORD", kGold, 3, kInk);
+  c.FillRect(0, 256 + 58, 512, 4, kCaptionRule);
   if (wide) {
     c.Text(16, 256 + 12, "PASSWORD - FIVE BY FIVE", kWhite, 2, kInk);
   } else {

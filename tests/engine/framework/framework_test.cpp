@@ -13,6 +13,7 @@
 #include "platform/fault_injection.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_app.h"
 
@@ -163,7 +164,9 @@ TEST(Framework, WaitingEventsAreHandledBeforeAFrame) {
   StartSettled(h, log);
   const std::size_t draws = log.draws.size();
   for (int i = 0; i < 5; ++i) plat::PostEvent(plat::Event{plat::EventType::Other});
+  ASSERT_TRUE(plat::PeekEvent());
   h.Step(1);
+  EXPECT_FALSE(plat::PeekEvent());  // all five, not one a frame
   EXPECT_EQ(log.draws.size(), draws + 1);
 }
 

@@ -16,11 +16,18 @@ TEST_F(GraphicsTest, StartUpMakesAWindowedDeviceWithTheDefaultStates) {
   EXPECT_TRUE(g_GraphicsDevice.PresentParams().immediate);
   // The device's back buffer is the frame the harness and dumps read.
   EXPECT_EQ(Dev().BackBuffer(), plat::render::FrameSurface());
-  g_GraphicsDevice.SetDefaultStates();
-  EXPECT_EQ(Dev().GetRenderState(RenderState::AlphaRef), 1u);
+  // The states creation left, which the 2D states put on top keep (the
+  // device's own defaults differ in every one of them); culling is the 2D
+  // states' (off).
+  EXPECT_EQ(Dev().GetRenderState(RenderState::Lighting), 0u);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::DitherEnable), 1u);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::Ambient), 0xFFFFFFFFu);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::NormalizeNormals), 1u);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::FogEnable), 1u);
   EXPECT_EQ(Dev().GetRenderState(RenderState::FogColor), 0x00415E74u);
-  EXPECT_EQ(Dev().GetRenderState(RenderState::CullMode),
-            static_cast<std::uint32_t>(plat::render::Cull::CounterClockwise));
+  EXPECT_EQ(Dev().GetRenderState(RenderState::RangeFogEnable), 1u);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::AlphaRef), 1u);
+  EXPECT_EQ(Dev().GetRenderState(RenderState::CullMode), static_cast<std::uint32_t>(plat::render::Cull::None));
   for (int i = 0; i < CDXDraw::kEffectCount; ++i) EXPECT_NE(g_DXDraw.GetEffect(i), nullptr) << i;
   // Without a toon image start-up still succeeds; both render targets exist.
   EXPECT_EQ(g_DXDraw.TextureSlot(0), nullptr);

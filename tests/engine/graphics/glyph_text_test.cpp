@@ -4,6 +4,7 @@
 // fontconfig finds none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -47,6 +48,20 @@ class GlyphTextTest : public ::testing::Test {
   void RequireFont() {
     if (!font.Open()) GTEST_SKIP() << "no font found through fontconfig";
     font.Close();
+  }
+  // Where a character drawn with the pen at (penX, penY) may put ink: the box
+  // of the loaded font's own glyph, so the expectation holds for any font.
+  struct Box {
+    int x0, y0, x1, y1;
+    bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  };
+  Box GlyphBox(std::uint32_t code, int penX, int penY) {
+    EXPECT_TRUE(font.Open());
+    EXPECT_TRUE(font.LoadGlyph(code));
+    const int x0 = penX + font.GlyphOriginX(), y0 = penY + font.GlyphOriginY();
+    const Box box{x0, y0, x0 + font.GlyphWidth(), y0 + font.GlyphHeight()};
+    font.Close();
+    return box;
   }
   CGlyphFont font;
 };
@@ -93,10 +108,14 @@ TEST_F(GlyphTextTest, ANewLineEscapeDrawsTheNextCharacterOneLineLower) {
   RequireFont();
   Buffer32 buffer(64, 64);
   ASSERT_TRUE(buffer.Render(font, "A\\nB"));
-  EXPECT_TRUE(buffer.Ink(1, 1, 9, 17));
-  EXPECT_TRUE(buffer.Ink(1, 17, 9, 33));
-  EXPECT_FALSE(buffer.Ink(9, 0, 64, 64));
-  EXPECT_FALSE(buffer.Ink(0, 33, 64, 64));
+  // The pen starts at (1, 1); B's line starts one height (16) lower.
+  const Box a = GlyphBox('A', 1, 1);
+  const Box b = GlyphBox('B', 1, 1 + kHeight);
+  EXPECT_TRUE(buffer.Ink(a.x0, a.y0, a.x1, a.y1));
+  EXPECT_TRUE(buffer.Ink(b.x0, b.y0, b.x1, b.y1));
+  int stray = 0;
+  buffer.ForInk([&](int x, int y, std::uint32_t) { stray += a.Holds(x, y) || b.Holds(x, y) ? 0 : 1; });
+  EXPECT_EQ(stray, 0);
   // Everything outside the ink is cleared.
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -173,15 +192,18 @@ TEST_F(GlyphTextTest, ATextTextureIsJustLargeEnoughRoundedToPowersOfTwoWithTheTe
   auto texture = g_TextureManager.GetTexture(h);
   ASSERT_TRUE(texture);
   plat::render::LockedRect rect = texture->Lock(0);
-  auto ink = [&](int x0, int x1) {
-    for (int y = 0; y < 32; ++y)
-      for (int x = x0; x < x1; ++x)
+  auto ink = [&](const Box& box) {
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, 32); ++y)
+      for (int x = std::max(box.x0, 0); x < std::min(box.x1, 32); ++x)
         if (rect.bits[static_cast<std::size_t>(y) * (rect.pitch / 4) + x] >> 24) return true;
     return false;
   };
-  EXPECT_TRUE(ink(1, 9));
-  EXPECT_TRUE(ink(9, 17));
-  EXPECT_FALSE(ink(17, 32));
+  // A with the pen at (1, 1), B at (9, 1); nothing right of both glyphs.
+  const Box a = GlyphBox('A', 1, 1), b = GlyphBox('B', 9, 1);
+  EXPECT_TRUE(ink(a));
+  EXPECT_TRUE(ink(b));
+  const int right = std::max(a.x1, b.x1);
+  EXPECT_FALSE(ink(Box{right, 0, 32, 32}));
   texture.reset();
   EXPECT_TRUE(g_TextureManager.Release(h));
 

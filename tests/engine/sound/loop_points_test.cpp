@@ -51,30 +51,43 @@ TEST(LoopPoints, CommentTimesAreScannedDigitByDigit) {
   struct Case {
     const char* text;
     LoopCommentResult result;
-    double start, end;
+    float start, end;  // single precision, as the sums are
   };
   const Case cases[] = {
-      {"COMMENT=Region 00:00:05.250 00:01:32.000", LoopCommentResult::Parsed, 5.25, 92.0},
-      {"comment=region 00:00:01.000-00:00:02.500", LoopCommentResult::Parsed, 1.0, 2.5},
-      {"comment=region 0:00:01.000 0:00:02.000", LoopCommentResult::TooShort, 0.0, 0.0},
+      {"COMMENT=Region 00:00:05.250 00:01:32.000", LoopCommentResult::Parsed, 5.25f, 92.0f},
+      {"comment=region 00:00:01.000-00:00:02.500", LoopCommentResult::Parsed, 1.0f, 2.5f},
+      {"comment=region 0:00:01.000 0:00:02.000", LoopCommentResult::TooShort, 0.0f, 0.0f},
       // The character at index 14 is skipped even when it is a digit.
-      {"COMMENT=Region9000000001000000002000", LoopCommentResult::Parsed, 0.001, 0.002},
-      {"COMMENT=Region 01:02:03.004 10:00:00.000", LoopCommentResult::Parsed, 3723.004, 36000.0},
-      {"COMMENT=Regio", LoopCommentResult::NotRegion, 0.0, 0.0},
-      {"TITLE=Region 00:00:01.000 00:00:02.000", LoopCommentResult::NotRegion, 0.0, 0.0},
-      {"COMMENT=Region", LoopCommentResult::TooShort, 0.0, 0.0},
+      {"COMMENT=Region9000000001000000002000", LoopCommentResult::Parsed, 0.001f, 0.002f},
+      {"COMMENT=Region 01:02:03.004 10:00:00.000", LoopCommentResult::Parsed, 3723.004f, 36000.0f},
+      // Rounded at every step in single precision: one step below 92.123f.
+      {"COMMENT=Region 00:00:00.300 00:01:32.123", LoopCommentResult::Parsed, 0.3f, 92.1229935f},
+      {"COMMENT=Regio", LoopCommentResult::NotRegion, 0.0f, 0.0f},
+      {"TITLE=Region 00:00:01.000 00:00:02.000", LoopCommentResult::NotRegion, 0.0f, 0.0f},
+      {"COMMENT=Region", LoopCommentResult::TooShort, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     double start = -1.0, end = -1.0;
     EXPECT_EQ(ParseLoopComment(c.text, start, end), c.result) << c.text;
     if (c.result == LoopCommentResult::NotRegion) continue;
-    EXPECT_NEAR(start, c.start, 1e-9) << c.text;
-    EXPECT_NEAR(end, c.end, 1e-9) << c.text;
+    EXPECT_EQ(start, static_cast<double>(c.start)) << c.text;
+    EXPECT_EQ(end, static_cast<double>(c.end)) << c.text;
   }
   double start = 0.0, end = 0.0;
   EXPECT_EQ(ParseLoopComment(mkdata::LoopComment(1000, 4000), start, end), LoopCommentResult::Parsed);
   EXPECT_DOUBLE_EQ(start, 1.0);
   EXPECT_DOUBLE_EQ(end, 4.0);
+}
+
+TEST(LoopPoints, SideFileSecondsAreWorkedOutInSinglePrecision) {
+  double start = 0.0, end = 0.0;
+  SideFileLoopSeconds(SideFileLoop{44100, 441000}, 44100, start, end);
+  EXPECT_EQ(start, 1.0);
+  EXPECT_EQ(end, 11.0);
+  SideFileLoopSeconds(SideFileLoop{1, 2}, 44100, start, end);
+  EXPECT_EQ(start, static_cast<double>(1.0f / 44100.0f));
+  EXPECT_EQ(end, static_cast<double>(3.0f / 44100.0f));
+  EXPECT_NE(start, 1.0 / 44100.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -61,6 +62,15 @@ TEST(MathTables, RandomIsTheReferenceTwisterShiftedByTwo) {
 TEST(MathTables, RandomStaysBelowThirtyBits) {
   SeedRandom(12345);
   for (int i = 0; i < 5000; ++i) ASSERT_LE(Random(), 1073741823u);
+}
+
+// Without any reseed, the generator starts from the seed 0 that static
+// construction gives it, whatever order the globals were built in. The check
+// runs in a freshly started copy of this program, before anything else draws.
+TEST(MathTables, TheFirstValueAfterStartUpComesFromSeedZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::uint32_t seedZeroFirst = 2357136044u >> 2;  // the reference's first output for seed 0
+  EXPECT_EXIT(std::exit(Random() == seedZeroFirst ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -176,19 +176,26 @@ TEST(PasswordScene, ContinueShowsThePasswordWithoutStockAndRestartsTheStageWithT
   }
 }
 
-// The caption's width is the edition's; this binary links the English one.
+// The caption's width is the edition's. This binary links the English
+// edition; the Japanese program is run by japanese_edition_test.cpp.
 TEST(PasswordScene, TheCaptionIsAsWideAsTheEditionSays) {
-#if defined(TALVENIK_EDITION_JAPANESE)
-  EXPECT_EQ(kPasswordCaptionWidth, 192);
-#else
   EXPECT_EQ(kPasswordCaptionWidth, 512);
-#endif
   ProgressFixture f(-1, Drawing::Off);
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->caption.width, static_cast<float>(kPasswordCaptionWidth));
   EXPECT_FLOAT_EQ(s->caption.height, 64.0f);
+  // The rule under the caption shows over the caption's width from x = 20.
+  f.h.Step(30);  // past the fade-in
+  int first = -1, last = -1;
+  for (int x = 0; x < 640; ++x) {
+    if (f.h.Pixel(x, 56 + 58 + 1) != 0xFFF078C8u) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(last, 20 + 512 - 1);
   // The generated caption sheets keep the same size in both editions.
   mkdata::ContentSet content;
   mkdata::AddProgressScreenImages(content);

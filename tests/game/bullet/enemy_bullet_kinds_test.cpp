@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <random>
+#include <utility>
 
 #include "engine/util/math_tables.h"
 #include "tests/game/bullet/bullet_fixture.h"
@@ -210,6 +213,101 @@ TEST_F(EnemyBulletKinds, CirclingShotsEndOffScreen) {
   const int frames = FramesUntilGone(b, 21, 400);
   EXPECT_GT(frames, 0);
   EXPECT_LT(frames, 360);
+}
+
+// A seed whose first draws taken modulo the counts give the values wanted
+// (0 for a count means the draw is not looked at).
+std::uint32_t SeedGiving(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> draws) {
+  for (std::uint32_t seed = 0;; ++seed) {
+    std::mt19937 twister(seed);
+    bool all = true;
+    for (const auto& [count, value] : draws) {
+      const std::uint32_t r = static_cast<std::uint32_t>(twister()) >> 2;
+      if (count != 0 && r % count != value) all = false;
+    }
+    if (all) return seed;
+  }
+}
+
+TEST_F(EnemyBulletKinds, SpinningAndScaledShotsKeepTheirVelocity) {
+  // 6: its sprite turns 10 degrees a frame, the velocity stays.
+  CEnemyBullet* spinner = Fire(6, 250.0f, 700.0f, 3.0f, 30.0f);
+  Follow(spinner);
+  Frames(5);  // ages 0-4
+  EXPECT_EQ(spinner->angle, 40.0f);
+  EXPECT_EQ(spinner->vx, CosDeg(30.0f) * 3.0f);
+  EXPECT_EQ(spinner->vy, SinDeg(30.0f) * 3.0f);
+  // 9: faces its velocity and is drawn twice as large.
+  Bullets().Clear();
+  CEnemyBullet* big = Fire(9, 250.0f, 700.0f, 3.0f, 45.0f);
+  Follow(big);
+  Frames(3);
+  EXPECT_EQ(big->scale, 2.0f);
+  EXPECT_NEAR(big->angle, 45.0f, 0.01f);
+  EXPECT_EQ(big->vx, CosDeg(45.0f) * 3.0f);
+  EXPECT_EQ(big->vy, SinDeg(45.0f) * 3.0f);
+}
+
+// 21 turns clockwise on screen (its angle grows), 22 and 24 the other way.
+TEST_F(EnemyBulletKinds, CirclingShotsTurnOneDegreeAFrameTheirOwnWay) {
+  const struct {
+    int kind;
+    float turn;
+  } cases[] = {{21, 1.0f}, {22, -1.0f}, {24, -1.0f}};
+  for (const auto& c : cases) {
+    Bullets().Clear();
+    CEnemyBullet* b = Fire(c.kind, 250.0f, 700.0f, 4.0f, 0.0f);
+    Follow(b);
+    Frames(10);
+    ASSERT_TRUE(FrontAlive(b, c.kind)) << c.kind;
+    EXPECT_EQ(b->angle, 10.0f * c.turn) << c.kind;
+    EXPECT_EQ(b->vx, CosDeg(10.0f * c.turn) * 4.0f) << c.kind;
+    EXPECT_EQ(b->vy, SinDeg(10.0f * c.turn) * 4.0f) << c.kind;
+  }
+}
+
+TEST_F(EnemyBulletKinds, ACirclingSowerDropsASlowShotEveryTenFrames) {
+  const std::uint32_t seed = SeedGiving({{20, 7}});
+  CEnemyBullet* b = Fire(24, 250.0f, 700.0f, 4.0f, 0.0f);
+  Follow(b);
+  SeedRandom(seed);
+  Frames();  // age 0: turns to -1 and sows at -1 + 7
+  ASSERT_EQ(CountBullets(25), 1);
+  const CEnemyBullet* shot = Bullets().objects.back();
+  EXPECT_EQ(shot->pattern, &g_World.enemyBulletBank.patterns[8]);
+  EXPECT_EQ(shot->damage, 4);
+  EXPECT_EQ(shot->angle, 6.0f);
+  EXPECT_EQ(b->word1, 7);
+  // Born 20 pixels out along its heading from the sower (which started at
+  // (250, 700)); the move pass may have carried it a pixel on.
+  EXPECT_NEAR(shot->x, 250.0f + CosDeg(6.0f) * 20.0f, 1.01f);
+  EXPECT_NEAR(shot->y, 700.0f + SinDeg(6.0f) * 20.0f, 1.01f);
+  Frames(9);
+  EXPECT_EQ(CountBullets(25), 1);
+  Frames();
+  EXPECT_EQ(CountBullets(25), 2);
+}
+
+// 49 sways to a random side and keeps a random 75-149 % of its vertical speed.
+TEST_F(EnemyBulletKinds, AFlutteringShotSwaysToARandomSide) {
+  const struct {
+    std::uint32_t sideDraw;  // below 50: +1, else -1
+    std::uint32_t keep;      // Random() % 75
+    float side;
+  } cases[] = {{10, 0, 1.0f}, {60, 74, -1.0f}};
+  for (const auto& c : cases) {
+    Bullets().Clear();
+    CEnemyBullet* b = Fire(49, 250.0f, 600.0f, 2.0f, 90.0f);
+    Follow(b);
+    SeedRandom(SeedGiving({{100, c.sideDraw}, {75, c.keep}}));
+    Frames();
+    EXPECT_EQ(b->word1, static_cast<int>(c.side));
+    EXPECT_EQ(b->vy, SinDeg(90.0f) * 2.0f * 0.01f * static_cast<float>(75 + c.keep));
+    Frames(30);
+    // It has swayed 0.02 sin(age) a frame toward its side.
+    EXPECT_GT(b->vx * c.side, CosDeg(90.0f) * 2.0f * c.side + 0.1f) << c.side;
+    EXPECT_NEAR(b->angle, std::atan2(b->vy, b->vx) * 180.0f / 3.1415926f, 1.0f);  // faces every frame
+  }
 }
 
 TEST_F(EnemyBulletKinds, ASpiralCirclesADriftingCentreAndLeavesATrail) {

@@ -39,6 +39,23 @@ TEST_F(EnemyFixture, BirthTakesThePatternsStatsAndStartsTheBehaviourPoolAtZero) 
   }
 }
 
+// The demo patterns carry every animation a routine selects (up to 18), so
+// no enemy turns invisible when it switches, as type 0 does to 10 at its
+// first volley.
+TEST_F(EnemyFixture, EveryDemoEnemyPatternCarriesAnimationsUpTo18) {
+  for (int bank = 0; bank < 4; ++bank) {
+    for (const Pattern& p : g_World.enemyBanks[bank].patterns) {
+      if (p.IsEmpty()) continue;
+      ASSERT_GE(p.sequences.size(), 19u) << "type " << p.kind;
+      for (const auto& frames : p.sequences) EXPECT_FALSE(frames.empty()) << "type " << p.kind;
+    }
+  }
+  CEnemy* hopper = Spawn(0, 0, ViewX() + 400.0f, ViewY() + 300.0f);
+  ASSERT_NE(hopper, nullptr);
+  hopper->SetAnimation(10);
+  EXPECT_NE(hopper->frame, nullptr);
+}
+
 TEST_F(EnemyFixture, AMapIdentitySpawnsOnceWhileItsEnemyIsInTheList) {
   const std::int32_t id = (26 << 16) | 28;
   CEnemy* first = Spawn(kStillBank, kStillIndex, ViewX() + 300.0f, ViewY() + 300.0f, 1, id);

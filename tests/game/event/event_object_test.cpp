@@ -134,6 +134,36 @@ TEST_P(Gates, OpenWalkThePlayerIntoTheNextAreaAndClose) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Gates, ::testing::Values(GateCase{8, 10}, GateCase{9, 5}, GateCase{10, 0}));
 
+// While the gate is open the player walks at the pace the camera scrolls:
+// nothing in the first two frames (the first moves the view into the next
+// area, the second starts the scroll; neither has transition frames yet when
+// the speed is taken), then the remaining distance over the frames the
+// transition has left, about 1.24 pixels a frame; the gate closes only once
+// the camera has settled.
+TEST_F(EventFixture, AnOpenGateWalksThePlayerAlongWithTheScroll) {
+  Map().warpX[19] = 1500.0f;
+  Map().warpY[19] = 927.0f;
+  Map().Warp(&Player().x, &Player().y, 19);
+  CEventObject* gate = Add(10, 1536.0f, 927.0f);
+  ASSERT_NE(gate, nullptr);
+  Trigger(gate);
+  ASSERT_TRUE(StepUntil([&] { return gate->animation == 2; }, 100));
+  std::vector<float> steps;
+  while (gate->animation == 2 && steps.size() < 200) {
+    const float before = Player().x;
+    ASSERT_TRUE(h_.Step());
+    steps.push_back(Player().x - before);
+  }
+  ASSERT_EQ(steps.size(), 65u);
+  EXPECT_EQ(steps[0], 0.0f);
+  EXPECT_EQ(steps[1], 0.0f);
+  for (std::size_t i = 2; i < steps.size(); ++i) {
+    EXPECT_NEAR(steps[i], 1.238f, 0.01f) << "open frame " << i;
+  }
+  EXPECT_EQ(Map().scrollX, Map().viewX);
+  EXPECT_EQ(gate->animation, 3);
+}
+
 // --- Warp doors ---
 
 TEST_F(EventFixture, ADoorFadesOutWarpsThePlayerAndFadesBackIn) {

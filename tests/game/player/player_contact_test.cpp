@@ -158,6 +158,19 @@ TEST_F(PlayerContact, DroppedItemsAreTakenOneAFrame) {
   EXPECT_EQ(g_World.dropItemList->Count(), 0u);
 }
 
+// An item counts down in its update and is removed by the next one, so in
+// the frame its lifetime reaches 0 it can still be taken.
+TEST_F(PlayerContact, AnItemCanBeTakenInTheFrameItsLifetimeRunsOut) {
+  Player().lives = 7;
+  g_World.dropItemList->Spawn(6, Player().x, Player().y, 1);
+  ASSERT_EQ(g_World.dropItemList->Count(), 1u);
+  ASSERT_TRUE(h_.Step());  // its update counts 1 down to 0; the player then takes it
+  EXPECT_EQ(Player().lives, 8);
+  EXPECT_EQ(Lines("se 4"), 1);
+  ASSERT_TRUE(h_.Step());
+  EXPECT_EQ(g_World.dropItemList->Count(), 0u);
+}
+
 TEST_F(PlayerContact, EachItemKindHasItsEffect) {
   struct Case {
     int kind;
@@ -227,6 +240,7 @@ TEST_F(PlayerContact, TouchTriggersPickupsAndGatesByBoxAndDoorsWithinTwoPixels) 
   g_World.eventObjectList->Clear();
   g_World.AddEventObject(17, px, py);
   g_World.AddEventObject(20, px + 4.0f, py);
+  ASSERT_EQ(g_World.eventObjectList->Count(), 2u);
   Player().TouchEventObjects(g_World.eventObjectList.get());
   for (const CEventObject* object : g_World.eventObjectList->objects) EXPECT_EQ(object->triggered, 1);
 }

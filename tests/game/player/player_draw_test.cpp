@@ -2,6 +2,7 @@
 // invulnerable and the burst of the death.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/dx_draw.h"
 #include "tests/game/player/player_stage.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST(PlayerDraw, AnInvulnerablePlayerBlinksThreeFramesOffInSix) {
     const bool hidden = left % 6 >= 3;
     EXPECT_EQ(CountIn(f.h, 184, 416, 216, 448, kBody) == 0, hidden) << left;
   }
+}
+
+// Only an additive value of 1 adds; any other value draws normally, as for
+// every other object.
+TEST(PlayerDraw, OnlyAFrameWithAdditiveOneIsDrawnAdditively) {
+  PlayerFixture f;
+  ASSERT_TRUE(f.started);
+  f.Frames(30);  // past the start-up fade
+  CPlayer& p = f.Player();
+  f.Place(200.0f, kFloorY, 0, 1);
+  auto setAdditive = [&](std::int16_t value) {
+    for (auto& frame : f.Player().pattern->sequences[PlayerAnim::Stand]) frame.additive = value;
+  };
+  setAdditive(2);
+  f.Frames();
+  ASSERT_EQ(p.animation, PlayerAnim::Stand);
+  EXPECT_GT(CountIn(f.h, 184, 416, 216, 448, kBody), 100);
+  setAdditive(1);
+  f.Frames();
+  EXPECT_EQ(CountIn(f.h, 184, 416, 216, 448, kBody), 0);  // added to the sky, not painted over it
+  EXPECT_EQ(CDXDraw::CurrentBlendMode(), 0);
 }
 
 TEST(PlayerDraw, TheDeathBurstSpreadsTwelveCopies) {

@@ -5,7 +5,11 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <random>
+#include <utility>
 
+#include "engine/util/math_tables.h"
 #include "tests/game/shot/shot_fixture.h"
 
 namespace {
@@ -217,7 +221,18 @@ TEST_F(ShotKinds, TheOptionHoversBehindAndAboveThePlayerWhileNoEnemyIsAbout) {
   CPlayer& p = Player();
   Slot(10) = 3;
   SpawnShot(44, p.x + 32.0f, p.y - 32.0f);
-  for (int i = 0; i < 120; ++i) UpdateShots();
+  // Every hovering update sets animation 0 afresh, so the hover never gets
+  // past the step one update animates from its first frame.
+  std::pair<int, int> firstStep{-1, -1};
+  for (int i = 0; i < 120; ++i) {
+    UpdateShots();
+    ASSERT_EQ(CountKind(44), 1);
+    const CPlayerShot* o = Shots().front();
+    EXPECT_EQ(o->animation, 0);
+    const std::pair<int, int> step{o->frameIndex, o->tick};
+    if (i == 0) firstStep = step;
+    EXPECT_EQ(step, firstStep) << "update " << i;
+  }
   ASSERT_EQ(CountKind(44), 1);
   const CPlayerShot* option = Shots().front();
   EXPECT_NEAR(option->x, p.x - 32.0f, 10.5f);
@@ -237,13 +252,25 @@ TEST_F(ShotKinds, TheOptionAttacksAnEnemyOnScreenSpendingEnergyPerDive) {
   CPlayer& p = Player();
   g_World.enemyList->Spawn(0, 20, -1, 400.0f, 927.0f, 1, nullptr);
   g_World.enemyList->objects.back()->hp = 50;
-  SpawnShot(44, p.x + 32.0f, p.y - 32.0f);
+  CPlayerShot* spawned = SpawnShot(44, p.x + 32.0f, p.y - 32.0f);
+  ASSERT_NE(spawned, nullptr);
+  // A dive frame of 7 ticks does not come round again in the 10 updates
+  // between dives, so a dive that did not restart the animation shows.
+  for (auto& frame : spawned->pattern->sequences[1]) frame.duration = 6;
   const int sounds = Sounds(16);
   int dives = 0;
   for (int i = 0; i < 100; ++i) {
     const int before = CountKind(45);
     UpdateShots();
-    dives += CountKind(45) > before ? 1 : 0;
+    if (CountKind(45) <= before) continue;
+    ++dives;
+    // Every dive shot starts animation 1 again from its first frame.
+    const CPlayerShot* option = nullptr;
+    for (const CPlayerShot* s : Shots()) option = s->kind == 44 ? s : option;
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->animation, 1);
+    EXPECT_EQ(option->frameIndex, 0) << "dive " << dives;
+    EXPECT_EQ(option->tick, 1) << "dive " << dives;
   }
   // After 61 updates of attack it dives every 10th update of its age.
   EXPECT_GE(dives, 3);
@@ -437,6 +464,217 @@ TEST_F(ChargeShot, GrowingInTheFrameOfAHurtEndsTheOldLevelOnce) {
   EXPECT_EQ(Slot(15), 1);
   UpdateShots();
   EXPECT_EQ(Energy(), 0);
+}
+
+// --- The kinds without a live-shot counter of their own, and a few with ---
+
+class ShotMotion : public ShotFixture {
+ protected:
+  void SetUp() override {
+    ShotFixture::SetUp();
+    Arm(0, 0);
+    g_World.mergedInput = MergedInput{};
+  }
+  // Updates until `shot` is gone; the number of updates, or -1 past `limit`.
+  int UpdatesUntilGone(const CPlayerShot* shot, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      UpdateShots();
+      if (!Alive(shot)) return n;
+    }
+    return -1;
+  }
+  std::uint8_t& Slot(int n) { return Player().liveShots[n]; }
+};
+
+// A seed whose first draws, each taken modulo its count, give these values.
+std::uint32_t SeedGiving(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> draws) {
+  for (std::uint32_t seed = 0;; ++seed) {
+    std::mt19937 twister(seed);
+    bool all = true;
+    for (const auto& [count, value] : draws)
+      all = all && ((static_cast<std::uint32_t>(twister()) >> 2) % count == value);
+    if (all) return seed;
+  }
+}
+
+TEST_F(ShotMotion, TheMeteorStarts300BehindAndAboveFallsThroughFloorsAndGivesBackOffScreen) {
+  Slot(8) = 2;
+  CPlayerShot* m = SpawnShot(8, 400.0f, 900.0f);
+  UpdateShots();
+  EXPECT_EQ(m->power, 40);
+  EXPECT_EQ(m->x, 108.0f);  // 400 - 300 + 8
+  EXPECT_EQ(m->y, 612.0f);  // 900 - 300 + 12
+  EXPECT_EQ(m->vx, 8.0f);
+  EXPECT_EQ(m->vy, 12.0f);
+  // It sparks every fifth update once it has met the floor (top 928).
+  int updates = 1;
+  while (m->state == ShotState::Flying && updates < 40) {
+    UpdateShots();
+    ++updates;
+  }
+  ASSERT_EQ(m->state, ShotState::HasHit);
+  EXPECT_EQ(m->vy, 12.0f);  // it passes through
+  const int lived = updates + UpdatesUntilGone(m, 40);
+  EXPECT_GT(lived, updates);
+  EXPECT_EQ(Slot(8), 1);
+}
+
+TEST_F(ShotMotion, TheStickingShotStopsAtAWallAndLives181Updates) {
+  CPlayerShot* s = SpawnShot(19, 200.0f, 900.0f, -1);  // held level: straight ahead at 8
+  UpdateShots();
+  EXPECT_EQ(s->power, 30);
+  EXPECT_EQ(s->vx, -8.0f);
+  EXPECT_EQ(s->vy, 0.0f);
+  EXPECT_EQ(s->x, 192.0f);
+  for (int i = 0; i < 30; ++i) UpdateShots();
+  EXPECT_EQ(s->word2, 1);  // the wall of column 0 stopped it
+  EXPECT_EQ(s->vx, 0.0f);
+  // Effect 0 on ages 0, 5, ... 180; it dies on its update at age 181.
+  EXPECT_EQ(31 + UpdatesUntilGone(s, 300), 182);
+  EXPECT_EQ(Effects(0), 37);
+}
+
+TEST_F(ShotMotion, TheDrifterTakesARandomStepEveryTenUpdatesFor121Updates) {
+  SeedRandom(SeedGiving({{60, 25}, {70, 13}}));
+  CPlayerShot* d = SpawnShot(20, 200.0f, 900.0f, -1);
+  UpdateShots();
+  EXPECT_EQ(d->power, 30);
+  EXPECT_FLOAT_EQ(d->vx, -(3.0f + 2.5f));
+  EXPECT_FLOAT_EQ(d->vy, -0.5f - 1.3f);
+  EXPECT_FLOAT_EQ(d->x, 200.0f - 5.5f);
+  EXPECT_FLOAT_EQ(d->y, 900.0f - 1.8f);
+  EXPECT_EQ(1 + UpdatesUntilGone(d, 300), 122);
+  // A hit ends it at once.
+  CPlayerShot* hit = SpawnShot(20, 200.0f, 900.0f);
+  UpdateShots();
+  hit->state = ShotState::HasHit;
+  EXPECT_EQ(UpdatesUntilGone(hit, 2), 1);
+}
+
+TEST_F(ShotMotion, TheSmallBlastIsHalfSizeAtOnceShrinksFromAge30AndFlickers) {
+  CPlayerShot* b = SpawnShot(25, 200.0f, 900.0f);
+  UpdateShots();
+  EXPECT_EQ(b->power, 10);
+  EXPECT_EQ(b->scale, 0.5f);
+  EXPECT_EQ(b->alpha, 255);
+  EXPECT_EQ(Effects(2), 1);
+  UpdateShots();
+  EXPECT_EQ(b->alpha, 128);
+  EXPECT_EQ(Effects(2), 1);
+  for (int i = 0; i < 29; ++i) UpdateShots();  // ages 2-30
+  EXPECT_FLOAT_EQ(b->scale, 0.45f);
+  EXPECT_EQ(31 + UpdatesUntilGone(b, 60), 42);  // dies on its update at age 41
+}
+
+TEST_F(ShotMotion, TheCeilingCrawlerRisesRunsAlongACeilingAndGoesUpPastItsEnd) {
+  // The block of screen (1, 1), x 704-863 with its underside at y 831.
+  Map().viewX = Map().scrollX = 512.0f;
+  Slot(8) = 2;
+  CPlayerShot* c = SpawnShot(28, 760.0f, 900.0f);
+  UpdateShots();
+  EXPECT_EQ(c->power, 20);
+  EXPECT_EQ(c->vx, 0.0f);
+  EXPECT_EQ(c->vy, -8.0f);  // a floor crawler would fall at 8
+  bool ran = false, roseAgain = false;
+  float runY = 0.0f;
+  for (int i = 0; i < 120 && Alive(c); ++i) {
+    UpdateShots();
+    if (!Alive(c)) break;
+    if (c->vx == 8.0f && c->vy == 0.0f) {
+      if (ran) EXPECT_EQ(c->y, runY);  // straight along the underside
+      ran = true;
+      runY = c->y;
+    }
+    if (ran && c->vx == 0.0f && c->vy == -8.0f) roseAgain = true;
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(roseAgain);
+  EXPECT_FALSE(Alive(c));  // up and off the screen, giving back
+  EXPECT_EQ(Slot(8), 1);
+}
+
+TEST_F(ShotMotion, OrbitersCircleThePlayerTenDegreesAFrameFromTheirQuarterFor300Updates) {
+  const struct {
+    int kind;
+    float phase;
+    std::int8_t direction;
+  } cases[] = {{31, 90.0f, 1}, {32, 180.0f, -1}, {33, 270.0f, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    g_World.ClearObjects();
+    Slot(17) = 2;
+    const CPlayer& p = Player();
+    CPlayerShot* o = SpawnShot(c.kind, p.x, p.y, c.direction);
+    UpdateShots();
+    EXPECT_EQ(o->power, 20);
+    EXPECT_EQ(o->word4, 197);
+    EXPECT_FLOAT_EQ(o->x, p.x + CosDeg(c.phase) * 197.0f);
+    EXPECT_FLOAT_EQ(o->y, p.y - 24.0f + SinDeg(c.phase) * 197.0f);
+    UpdateShots();
+    const float bearing = 10.0f * static_cast<float>(c.direction) + c.phase;
+    EXPECT_FLOAT_EQ(o->x, p.x + CosDeg(bearing) * 194.0f);
+    EXPECT_FLOAT_EQ(o->y, p.y - 24.0f + SinDeg(bearing) * 194.0f);
+    for (int i = 0; i < 60; ++i) UpdateShots();
+    EXPECT_EQ(o->word4, 59);  // down by 3 a frame to its inner radius
+    const int effects = Effects(0);
+    EXPECT_EQ(62 + UpdatesUntilGone(o, 400), 302);  // ends on its update at age 301
+    EXPECT_EQ(Effects(0), effects + 1);
+    EXPECT_EQ(Slot(17), 1);
+  }
+}
+
+TEST_F(ShotMotion, BombsArcAtTheirAnglesAndBurstSilentlyIntoASmallBlast) {
+  const struct {
+    int kind;
+    float degrees;
+  } cases[] = {{34, -80.0f}, {35, -70.0f}, {36, -60.0f}, {37, -50.0f}};
+  for (std::int8_t direction : {1, -1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << " direction " << int{direction});
+      g_World.ClearObjects();
+      const int blasts = Sounds(35);
+      CPlayerShot* b = SpawnShot(c.kind, 200.0f, 900.0f, direction);
+      UpdateShots();
+      EXPECT_EQ(b->power, 10);
+      const float vx = CosDeg(c.degrees) * 10.0f * static_cast<float>(direction);
+      const float vy = SinDeg(c.degrees) * 10.0f + 0.4f;
+      EXPECT_FLOAT_EQ(b->vx, vx);
+      EXPECT_FLOAT_EQ(b->vy, vy);
+      EXPECT_FLOAT_EQ(b->x, 200.0f + vx);
+      EXPECT_FLOAT_EQ(b->y, 900.0f + vy);
+      ASSERT_GT(UpdatesUntilGone(b, 120), 0);
+      EXPECT_EQ(CountKind(25), 1);
+      EXPECT_EQ(Sounds(35), blasts);
+    }
+  }
+}
+
+TEST_F(ShotMotion, TheMeleeSwipeHalfShowsInFrontOfThePlayerFor15Updates) {
+  CPlayer& p = Player();
+  CPlayerShot* m = SpawnShot(38, 0.0f, 0.0f, 1);
+  UpdateShots();
+  EXPECT_EQ(m->power, 10);
+  EXPECT_EQ(m->alpha, 192);
+  EXPECT_EQ(m->x, p.x + 24.0f);
+  EXPECT_EQ(m->y, p.y - 30.0f);
+  p.direction = -1;  // it turns with the player
+  UpdateShots();
+  EXPECT_EQ(m->direction, -1);
+  EXPECT_EQ(m->x, p.x - 24.0f);
+  EXPECT_EQ(2 + UpdatesUntilGone(m, 30), 16);  // alive for 15 updates, gone on the 16th
+}
+
+TEST_F(ShotMotion, TheSpiralShotFliesAtTwentyAlongItsAngleAndEndsOffScreenAfterAge60) {
+  CPlayerShot* s = SpawnShot(39, 200.0f, 700.0f, 1, 30.0f);
+  UpdateShots();
+  EXPECT_EQ(s->power, 20);
+  EXPECT_EQ(s->vx, CosDeg(30.0f) * 20.0f);
+  EXPECT_EQ(s->vy, SinDeg(30.0f) * 20.0f);
+  EXPECT_EQ(s->x, 200.0f + CosDeg(30.0f) * 20.0f);
+  for (int i = 0; i < 59; ++i) UpdateShots();  // long off screen, but only 60 old
+  EXPECT_TRUE(Alive(s));
+  UpdateShots();
+  EXPECT_FALSE(Alive(s));
 }
 
 }  // namespace

@@ -102,52 +102,93 @@ TEST(StageFile, AFileShorterThanItsVersionLoadsAsAStageWithoutScreens) {
   }
 }
 
-TEST(StageFile, BadValuesAndCutFilesAreRefusedAndLeaveThePreviousStage) {
+// A value the game cannot index with is dropped on its own; the stage loads.
+TEST(StageFile, AnOutOfRangeValueIsDroppedAloneAndTheStageStillLoads) {
   struct Case {
     const char* what;
     void (*change)(mkdata::StageSpec&);
+    void (*expect)(const CStageData&, const mkdata::ScreenSpec&);
   };
   const Case cases[] = {
       {"sheet 128",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).sheet[2][239] = 128;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec& want) {
+         EXPECT_EQ(d.grid[3][5]->sheet[2][239], 0);
+         EXPECT_EQ(d.grid[3][5]->chip[2][239], 0);
+         EXPECT_EQ(d.grid[3][5]->sheet[2][238], want.sheet[2][238]);
        }},
       {"sheet 255",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).sheet[0][0] = 255;
-       }},
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec&) { EXPECT_EQ(d.grid[3][5]->sheet[0][0], 0); }},
       {"chip 64",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).chip[1][17] = 64;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec& want) {
+         EXPECT_EQ(d.grid[3][5]->chip[1][17], 0);
+         EXPECT_EQ(d.grid[3][5]->sheet[1][17], 0);
+         EXPECT_EQ(d.grid[3][5]->chip[1][18], want.chip[1][18]);
        }},
       {"enemy entry 64",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).enemyEntry[5] = 64;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec& want) {
+         EXPECT_EQ(d.grid[3][5]->enemyEntry[5], 0);
+         EXPECT_EQ(d.grid[3][5]->enemyEntry[6], want.enemyEntry[6]);
        }},
-      {"enemy set 4 with an enemy",
+      {"enemy set 16 with an enemy",
        [](mkdata::StageSpec& s) {
-         s.screens.at({3, 5}).enemySet[5] = 4;
-       }},
+         s.screens.at({3, 5}).enemySet[5] = 16;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec&) { EXPECT_EQ(d.grid[3][5]->enemyEntry[5], 0); }},
       {"object 64 (warp point 19 and beyond)",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).object[0] = 64;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec& want) {
+         EXPECT_EQ(d.grid[3][5]->object[0], 0);
+         EXPECT_EQ(d.grid[3][5]->object[1], want.object[1]);
        }},
       {"object 65535",
        [](mkdata::StageSpec& s) {
          s.screens.at({3, 5}).object[239] = 0xFFFF;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec&) { EXPECT_EQ(d.grid[3][5]->object[239], 0); }},
+      // A restart point outside the grid keeps the previous stage's value;
+      // the others are read.
+      {"restart screen column 32", [](mkdata::StageSpec& s) { s.restart[6].screenX = 32; },
+       [](const CStageData& d, const mkdata::ScreenSpec&) {
+         EXPECT_EQ(d.restartScreenX[6], 3u);
+         EXPECT_EQ(d.restartCol[6], 7u);
+         EXPECT_EQ(d.restartCol[5], 0u);
        }},
-      {"restart screen column 32", [](mkdata::StageSpec& s) { s.restart[6].screenX = 32; }},
-      {"restart screen row 4294967295", [](mkdata::StageSpec& s) { s.restart[0].screenY = 0xFFFFFFFFu; }},
-      {"restart tile column 16", [](mkdata::StageSpec& s) { s.restart[2].column = 16; }},
-      {"restart tile row 15", [](mkdata::StageSpec& s) { s.restart[3].row = 15; }},
+      {"restart screen row 4294967295", [](mkdata::StageSpec& s) { s.restart[0].screenY = 0xFFFFFFFFu; },
+       [](const CStageData& d, const mkdata::ScreenSpec&) {
+         EXPECT_EQ(d.restartScreenY[0], 5u);
+         EXPECT_EQ(d.restartRow[0], 2u);
+       }},
+      {"restart tile column 16", [](mkdata::StageSpec& s) { s.restart[2].column = 16; },
+       [](const CStageData& d, const mkdata::ScreenSpec&) { EXPECT_EQ(d.restartCol[2], 3u); }},
+      {"restart tile row 15", [](mkdata::StageSpec& s) { s.restart[3].row = 15; },
+       [](const CStageData& d, const mkdata::ScreenSpec&) { EXPECT_EQ(d.restartRow[3], 5u); }},
       {"version 1 point 0 outside",
        [](mkdata::StageSpec& s) {
          s.version = 1;
          s.restart[0].screenX = 40;
+       },
+       [](const CStageData& d, const mkdata::ScreenSpec&) {
+         EXPECT_EQ(d.restartScreenX[0], 3u);
+         EXPECT_EQ(d.restartCol[6], 7u);
        }},
   };
   const auto previous = OneScreenStage(2);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     CStageData data;
     ASSERT_TRUE(data.Parse(mkdata::EncodeStage(previous)));
     auto spec = OneScreenStage(2);
@@ -155,11 +196,24 @@ TEST(StageFile, BadValuesAndCutFilesAreRefusedAndLeaveThePreviousStage) {
     spec.screens[{3, 5}] = PatternedScreen(4);
     spec.restart = {};
     c.change(spec);
-    EXPECT_FALSE(data.Parse(mkdata::EncodeStage(spec))) << c.what;
-    ASSERT_NE(data.grid[3][5], nullptr) << c.what;
-    EXPECT_EQ(data.grid[3][5]->area, 9) << c.what;
-    EXPECT_EQ(data.restartCol[6], 7u) << c.what;
+    EXPECT_TRUE(data.Parse(mkdata::EncodeStage(spec)));
+    ASSERT_NE(data.grid[3][5], nullptr);
+    EXPECT_EQ(data.grid[3][5]->area, 4);  // the new stage, not the previous one
+    c.expect(data, spec.screens.at({3, 5}));
   }
+}
+
+// Sixteen enemy tables: sets 0-15 are all valid placements.
+TEST(StageFile, EnemySetsUpTo15AreKept) {
+  auto spec = OneScreenStage(2);
+  auto& screen = spec.screens.at({3, 5});
+  for (int t = 0; t < 240; ++t) {
+    screen.enemyEntry[t] = 1;
+    screen.enemySet[t] = static_cast<std::uint8_t>(t % 16);
+  }
+  CStageData data;
+  ASSERT_TRUE(data.Parse(mkdata::EncodeStage(spec)));
+  ExpectSameScreen(*data.grid[3][5], screen);
 }
 
 TEST(StageFile, AnyCutAfterTheVersionIsRefused) {

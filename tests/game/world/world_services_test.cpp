@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <random>
 
+#include "engine/util/math_tables.h"
 #include "game/objects/drop_item_list.h"
 #include "game/objects/effect_list.h"
 #include "game/objects/enemy_bullet_list.h"
@@ -44,20 +45,29 @@ TEST_F(WorldServices, FixedDropsStayAndRandomDropsFollowTheTable) {
   EXPECT_EQ(g_World.dropItemList->Count(), 1u);
   g_World.dropItemList->Clear();
 
-  constexpr int kDrops = 4000;
-  for (int i = 0; i < kDrops; ++i) g_World.DropItem(-1, 100.0f, 200.0f);
-  std::map<int, int> kinds;
-  for (const CDropItem* item : g_World.dropItemList->objects) {
-    ++kinds[item->kind];
-    EXPECT_EQ(item->lifetime, 600);
+  // r = Random() % 1000 picks the item; each case finds a seed whose first
+  // draw is r, so every edge of the table is taken exactly.
+  struct Case {
+    std::uint32_t r;
+    int kind;  // -1: nothing dropped
+  };
+  const Case cases[] = {{0, 0},   {29, 0},  {30, 2},  {59, 2},  {60, 1},   {159, 1},
+                        {160, 3}, {259, 3}, {260, 6}, {261, 6}, {262, -1}, {999, -1}};
+  for (const Case& c : cases) {
+    std::uint32_t seed = 0;
+    while ((std::mt19937(seed)() >> 2) % 1000u != c.r) ++seed;
+    g_World.dropItemList->Clear();
+    SeedRandom(seed);
+    g_World.DropItem(-1, 100.0f, 200.0f);
+    if (c.kind < 0) {
+      EXPECT_EQ(g_World.dropItemList->Count(), 0u) << "r " << c.r;
+      continue;
+    }
+    ASSERT_EQ(g_World.dropItemList->Count(), 1u) << "r " << c.r;
+    const CDropItem* item = g_World.dropItemList->objects.front();
+    EXPECT_EQ(item->kind, c.kind) << "r " << c.r;
+    EXPECT_EQ(item->lifetime, 600) << "r " << c.r;
   }
-  for (const auto& [kind, count] : kinds) EXPECT_TRUE(kind <= 3 || kind == 6) << kind;
-  // 26.2 % drop something: 3 + 3 + 10 + 10 + 0.2.
-  const int dropped = static_cast<int>(g_World.dropItemList->Count());
-  EXPECT_GT(dropped, kDrops * 22 / 100);
-  EXPECT_LT(dropped, kDrops * 31 / 100);
-  EXPECT_GT(kinds[1], kinds[0]);
-  EXPECT_GT(kinds[3], kinds[2]);
 }
 
 TEST_F(WorldServices, SpawnsGoToTheirListsAndUnknownPatternsAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/graphics/graphics_device.h"
 #include "engine/sound/bgm_player.h"
 #include "tests/game/world/play_fixture.h"
@@ -112,13 +114,21 @@ TEST_F(WorldStates, DyingWithoutLivesEndsInGameOverAfter241FramesFullyBlack) {
   ASSERT_EQ(g_World.stageState, StageState::Dying);
   EXPECT_FALSE(g_BgmPlayer.IsPlaying());
   int frames = 0;
+  std::vector<int> fade;
   while (g_Framework.NextScene() == SceneId::Stage && frames < 300) {
     ASSERT_TRUE(h_.Step());
     ++frames;
+    if (g_World.overlayAlpha != 0) fade.push_back(g_World.overlayAlpha);
   }
   EXPECT_EQ(frames, 241);
   EXPECT_EQ(g_Framework.NextScene(), SceneId::GameOver);
   EXPECT_EQ(g_World.stageState, StageState::Dying);
+  // From update 221 on: 15 a frame up to 240, held for a frame, then 255
+  // (the same fade as the title's).
+  std::vector<int> expected;
+  for (int a = 15; a <= 240; a += 15) expected.push_back(a);
+  while (expected.size() < 21) expected.push_back(255);
+  EXPECT_EQ(fade, expected);
   EXPECT_EQ(g_World.overlayAlpha, 255);
   EXPECT_EQ(g_World.overlayDepth, 1);
 }

@@ -1,0 +1,76 @@
+// The Japanese edition as players start it: the real program in its scripted
+// run, with only its own main pack ("talvenik.dat") and the music pack beside
+// it, from the title into the password screen with its 192-pixel caption.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/demo_data.h"
+#include "tests/support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pixel (x, y) of a 24-bit 640 x 480 dump as 0xRRGGBB; the dump's bytes
+// are read once by the caller.
+std::uint32_t DumpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
+  const std::size_t row = 640 * 3;
+  const std::uint8_t* p = bmp.data() + 54 + static_cast<std::size_t>(479 - y) * row + static_cast<std::size_t>(x) * 3;
+  return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(JapaneseEdition, RunsOnItsOwnPackAndDrawsThePasswordCaption192PixelsWide) {
+  const std::string dir = demo_data::MakeTempFolder();
+  ASSERT_FALSE(dir.empty());
+  // No loose tree and no English pack: everything must come from talvenik.dat.
+  ASSERT_TRUE(demo_data::CopyInto(dir, {"talvenik.dat", "talvenikbgm.dat"}));
+  const std::string game = dir + "/talvenik";
+  fs::copy_file(std::string(TALVENIK_BINARY_DIR) + "/talvenik", game);
+  const std::string script = R"(# Title: skip the opening, choose the password row, confirm.
+30 press Z
+60 press Down
+70 press Z
+)";
+  ASSERT_TRUE(demo_data::WriteFile(dir + "/password.txt", script.data(), script.size()));
+  const auto result = harness::RunProcess(game, {},
+                                          {{"TALVENIK_HEADLESS", "1"},
+                                           {"TALVENIK_SEED", "5"},
+                                           {"TALVENIK_FRAMES", "260"},
+                                           {"TALVENIK_INPUT", dir + "/password.txt"},
+                                           {"TALVENIK_LOG", dir + "/run.log"},
+                                           {"TALVENIK_DUMP", "250"},
+                                           {"TALVENIK_DUMP_DIR", dir}},
+                                          dir);
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const std::string log = harness::ReadTextFile(dir + "/run.log");
+  EXPECT_NE(log.find("scene 8\n"), std::string::npos) << log;  // the password screen
+
+  const auto bmp = ReadFile(dir + "/frame250.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 640u * 480u * 3u);
+  // The rule under the caption runs the whole caption sheet; the screen shows
+  // the edition's width of it from x = 20.
+  constexpr std::uint32_t kRule = 0xF078C8;
+  constexpr int kRuleY = 56 + 58 + 1;
+  int first = -1, last = -1;
+  for (int x = 0; x < 640; ++x) {
+    if (DumpPixel(bmp, x, kRuleY) != kRule) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(last, 20 + 192 - 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
