@@ -110,8 +110,10 @@ void CEnemy::Shoot(std::int32_t bulletPattern, float atX, float atY, float speed
 
 void CEnemy::AttachBossGauge() {
   g_World.display.AttachBossGauge(&hp);
-  // Straight into the fill; the state timer runs on from where it was.
-  g_World.stageState = StageState::BossGaugeFill;
+  // Straight into the fill; the state timer runs on from where it was. Only
+  // from Play: a player dying meanwhile keeps his death and restart (which
+  // clears the boss anyway).
+  if (g_World.stageState == StageState::Play) g_World.stageState = StageState::BossGaugeFill;
 }
 
 void CEnemy::DetachBossGauge() { g_World.display.AttachBossGauge(nullptr); }

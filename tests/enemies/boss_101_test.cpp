@@ -1,0 +1,345 @@
+// Boss 101: its attacks (entry state, the rolls that choose their shape, the
+// bullets, sounds and summons, the frames until it decides again), its
+// hit-point thresholds, and a seeded fight to the defeat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "tests/enemies/boss_fixture.h"
+#include "tests/support/spawn_recorder.h"
+
+namespace {
+
+using namespace boss_test;
+
+class Boss101Test : public BossFixture {
+ protected:
+  // Runs the state from its first frame until the boss is back in state 10;
+  // the frame it got there (0 if it did not within `limit`).
+  int RunAttack(CEnemy* e, int state, int limit = 600) {
+    Enter(e, state);
+    for (int frame = 1; frame <= limit; ++frame) {
+      Step();
+      if (e->state == 10) return frame;
+    }
+    return 0;
+  }
+  static std::map<float, int> SpeedCounts(const std::vector<SpawnTrace::Bullet>& bullets) {
+    std::map<float, int> counts;
+    for (const auto& b : bullets) ++counts[b.speed];
+    return counts;
+  }
+};
+
+// State 12 with one jump: the apex shot by the rolled mode (the four stacked
+// fans B2, the twelve fans B3 or the slow shot B4), sound 26, animation 7;
+// after landing 11 grounded frames, then the full decision wait.
+TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
+  const struct {
+    const char* what;
+    std::vector<std::uint32_t> vyBounds;  // the take-off's vy rolls: which pass (< bound) and fail
+    std::vector<bool> vyPass;
+    float vy;
+    int pattern, kind, damage, count;
+    std::map<float, int> speeds;
+    std::vector<float> offsets;  // angles from the aim (each once per fan)
+  } cases[] = {
+      {"mode 1",
+       {35},
+       {true},
+       -12.0f,
+       6,
+       0,
+       3,
+       20,
+       {{4.8f, 5}, {5.2f, 5}, {5.6f, 5}, {6.0f, 5}},
+       {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f}},
+      {"mode 2",
+       {35, 70},
+       {false, true},
+       -14.0f,
+       5,
+       0,
+       3,
+       60,
+       {{4.0f, 10}, {4.2f, 10}, {4.4f, 10}, {4.6f, 10}, {4.8f, 10}, {5.0f, 10}},
+       {-58.0f, -28.0f, 2.0f, 32.0f, 62.0f, -62.0f, -32.0f, -2.0f, 28.0f, 58.0f}},
+      {"mode 3 low", {35, 70, 85}, {false, false, true}, -12.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}},
+      {"mode 3 high", {35, 70, 85}, {false, false, false}, -14.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101);
+    ASSERT_NE(e, nullptr);
+    // One jump (Random % 3 == 0), two pixels away from the player, then the
+    // vy rolls.
+    const int draws = 2 + static_cast<int>(c.vyBounds.size());
+    SeedWhere(draws, [&](const std::vector<std::uint32_t>& d) {
+      if (d[0] % 3 != 0 || d[1] % 100 >= 25) return false;
+      for (std::size_t i = 0; i < c.vyBounds.size(); ++i)
+        if ((d[2 + i] % 100 < c.vyBounds[i]) != c.vyPass[i]) return false;
+      return true;
+    });
+    harness::SpawnRecorder rec;
+    Enter(e, 12);
+    Step();
+    EXPECT_EQ(e->animation, 7);  // crouching from the first frame
+    Step(9);
+    EXPECT_EQ(e->vy, 0.0f);
+    Step();  // frame 11: takes off
+    EXPECT_EQ(e->animation, 6);
+    EXPECT_EQ(e->vy, c.vy);
+    EXPECT_EQ(e->vx, 2.0f);  // the player is on its left
+    const int apex = 11 + static_cast<int>(-c.vy / 0.5f);
+    Step(apex - 11);
+    const auto bullets = rec.BulletsIn(apex);
+    ASSERT_EQ(bullets.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(rec.trace.bullets.size(), bullets.size());  // nothing else fired
+    EXPECT_EQ(e->animation, 7);
+    const auto sounds = rec.SoundsIn(apex);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0], 26);
+    const float aim = AimFrom(e->x - e->vx, e->y);
+    for (const auto& b : bullets) {
+      EXPECT_EQ(b.pattern, c.pattern);
+      EXPECT_EQ(b.kind, c.kind);
+      EXPECT_EQ(b.damage, c.damage);
+      const float off = b.angle - aim;
+      EXPECT_TRUE(std::any_of(c.offsets.begin(), c.offsets.end(), [&](float o) { return std::fabs(o - off) < 0.01f; }))
+          << off;
+    }
+    EXPECT_EQ(SpeedCounts(bullets), c.speeds);
+
+    // Landing: 11 grounded frames in all, then state 10 with the full wait.
+    int landed = 0, back = 0;
+    for (int frame = apex + 1; frame < apex + 100 && back == 0; ++frame) {
+      Step();
+      if (landed == 0 && e->y == FloorY() && e->vy == 0.0f) landed = frame;
+      if (e->state == 10) back = frame;
+    }
+    ASSERT_GT(landed, 0);
+    EXPECT_EQ(back - landed, 10);
+    EXPECT_EQ(e->animation, 1);
+    EXPECT_EQ(e->stateTimer, 0);
+    Step(31);
+    EXPECT_EQ(e->state, 10);
+    EXPECT_EQ(e->stateTimer, 31);
+  }
+}
+
+// The jump count: one when Random % 3 is 0, two when a fresh one is 1, else
+// three, each jump firing at its apex.
+TEST_F(Boss101Test, JumpAttackJumpsOneToThreeTimes) {
+  const struct {
+    std::uint32_t first, second;  // Random % 3
+    int jumps;
+  } cases[] = {{0, 0, 1}, {1, 1, 2}, {2, 1, 2}, {1, 0, 3}, {2, 2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jumps);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101);
+    ASSERT_NE(e, nullptr);
+    SeedWhere(2, [&](const std::vector<std::uint32_t>& d) {
+      return d[0] % 3 == c.first && (c.first == 0 || d[1] % 3 == c.second);
+    });
+    harness::SpawnRecorder rec;
+    ASSERT_GT(RunAttack(e, 12), 0);
+    int apexSounds = 0;
+    for (const auto& s : rec.trace.sounds) apexSounds += s.number == 26;
+    EXPECT_EQ(apexSounds, c.jumps);
+  }
+}
+
+// State 13: straight up at 16, two 24-bullet rings at the apex (B5 and B6,
+// 7.5 degrees apart, turned by the jitter in mode 2) with sound 41, then
+// 15 frames hanging still before the fall.
+TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101);
+    ASSERT_NE(e, nullptr);
+    // Ten jitter draws while standing, then the mode roll at the take-off.
+    SeedWhere(11, [&](const std::vector<std::uint32_t>& d) { return (d[10] % 100 < 35) == (mode == 1); });
+    harness::SpawnRecorder rec;
+    Enter(e, 13);
+    Step(11);
+    EXPECT_EQ(e->vy, -16.0f);
+    EXPECT_EQ(e->vx, 0.0f);
+    Step(32);  // frame 43: the apex
+    const auto bullets = rec.BulletsIn(43);
+    ASSERT_EQ(bullets.size(), 48u);
+    ASSERT_EQ(rec.SoundsIn(43).size(), 1u);
+    EXPECT_EQ(rec.SoundsIn(43)[0], 41);
+    const float centre = AimFrom(e->x, e->y) + (mode == 2 ? e->savedAngle : 0.0f);
+    for (int i = 0; i < 48; ++i) {
+      const auto& b = bullets[static_cast<std::size_t>(i)];
+      const bool second = i >= 24;
+      EXPECT_EQ(b.pattern, second ? 6 : 5);
+      EXPECT_EQ(b.speed, second ? 4.2f : 3.8f);
+      EXPECT_EQ(b.kind, 0);
+      EXPECT_EQ(b.damage, 3);
+      const float expected = centre + (second ? 7.5f : 0.0f) - 172.5f + 15.0f * static_cast<float>(i % 24);
+      EXPECT_NEAR(b.angle, expected, 0.01f);
+    }
+    const float top = e->y;
+    Step(15);
+    EXPECT_EQ(e->y, top);  // hangs
+    Step();
+    EXPECT_GT(e->y, top);
+    EXPECT_EQ(rec.trace.bullets.size(), 48u);  // the rings fire once
+  }
+}
+
+// State 11: runs at 2.5, four straight shots B1 (sound 16 each) at 50, 55,
+// 60 and 65 of every hundred frames, for 201 to 300 frames.
+TEST_F(Boss101Test, RunFiresStraightShotsAndEndsWithinItsWindow) {
+  CEnemy* e = EnteredBoss(101, 300.0f);
+  ASSERT_NE(e, nullptr);
+  harness::SpawnRecorder rec;
+  const int back = RunAttack(e, 11, 400);
+  EXPECT_GE(back, 202);
+  EXPECT_LE(back, 301);
+  EXPECT_EQ(e->stateTimer, 0);
+  const std::size_t shots = rec.trace.bullets.size();
+  EXPECT_TRUE(shots == 8u || shots == 12u) << shots;
+  int sixteens = 0;
+  for (const auto& s : rec.trace.sounds) sixteens += s.number == 16;
+  EXPECT_EQ(static_cast<std::size_t>(sixteens), shots);
+  for (const auto& b : rec.trace.bullets) {
+    EXPECT_EQ(b.pattern, 4);
+    EXPECT_EQ(b.kind, 0);
+    EXPECT_EQ(b.damage, 4);
+    EXPECT_EQ(b.speed, 8.0f);
+    EXPECT_TRUE(b.angle == 0.0f || b.angle == 180.0f);
+    const int inHundred = (b.frame - 1) % 100;
+    EXPECT_TRUE(inHundred == 50 || inHundred == 55 || inHundred == 60 || inHundred == 65) << b.frame;
+  }
+}
+
+// State 14 then 30: the hop back (vx 4 away from the player, vy -9), then
+// at 20 frames into state 30 the double ring B7 + B8 (144 bullets of kind
+// 4, no sound); state 10 after 152 frames of state 30.
+TEST_F(Boss101Test, HopBackThenDoubleRing) {
+  CEnemy* e = EnteredBoss(101);
+  ASSERT_NE(e, nullptr);
+  harness::SpawnRecorder rec;
+  Enter(e, 14);
+  Step();
+  EXPECT_EQ(e->vx, 4.0f);
+  EXPECT_EQ(e->vy, -9.0f);
+  int ring = 0;
+  for (int frame = 2; frame < 200 && e->state == 14; ++frame) Step();
+  ASSERT_EQ(e->state, 30);
+  Step(20);
+  ASSERT_EQ(rec.trace.bullets.size(), 0u);
+  Step();
+  ring = rec.trace.bullets.empty() ? 0 : rec.trace.bullets[0].frame;
+  ASSERT_EQ(rec.trace.bullets.size(), 144u);
+  EXPECT_EQ(e->animation, 8);
+  const float centre = AimFrom(e->x, e->y) + e->savedAngle;
+  for (int i = 0; i < 144; ++i) {
+    const auto& b = rec.trace.bullets[static_cast<std::size_t>(i)];
+    EXPECT_EQ(b.frame, ring);
+    EXPECT_EQ(b.pattern, i < 72 ? 6 : 5);
+    EXPECT_EQ(b.speed, i < 72 ? 5.0f : 6.0f);
+    EXPECT_EQ(b.kind, 4);
+    EXPECT_EQ(b.damage, 3);
+    EXPECT_NEAR(b.angle, centre - 177.5f + 5.0f * static_cast<float>(i % 72), 0.01f);
+  }
+  for (const auto& s : rec.trace.sounds) EXPECT_NE(s.number, 26);
+  Step(130);
+  EXPECT_EQ(e->state, 30);
+  Step();
+  EXPECT_EQ(e->state, 10);
+  EXPECT_EQ(e->stateTimer, 0);
+}
+
+// The thresholds summon once each (state 15: sound 17 and a child 205 at 20
+// frames, 16 pixels up), even after a drop straight to 60 or less; then
+// state 16 summons every 60 frames for good.
+TEST_F(Boss101Test, ThresholdsSummonOnceEachThenForGood) {
+  CEnemy* e = EnteredBoss(101);
+  ASSERT_NE(e, nullptr);
+  e->hp = 50;
+  harness::SpawnRecorder rec;
+  std::vector<int> decided;
+  int summonAt = 0;
+  for (int frame = 1; frame <= 400; ++frame) {
+    const int before = e->state;
+    Step();
+    if (before == 10 && e->state != 10) decided.push_back(e->state);
+    if (e->state == 15 && e->stateTimer == 21 && summonAt == 0) summonAt = frame;
+  }
+  ASSERT_GE(decided.size(), 3u);
+  EXPECT_EQ(decided[0], 15);
+  EXPECT_EQ(decided[1], 15);
+  EXPECT_EQ(decided[2], 16);
+  EXPECT_EQ(e->counter, 2);
+  ASSERT_FALSE(rec.trace.enemies.empty());
+  const auto& first = rec.trace.enemies[0];
+  EXPECT_EQ(first.frame, summonAt);
+  EXPECT_EQ(first.type, 205);
+  EXPECT_EQ(first.parent, e);
+  EXPECT_EQ(first.y, e->y - 16.0f);
+  ASSERT_EQ(rec.SoundsIn(summonAt).size(), 1u);
+  EXPECT_EQ(rec.SoundsIn(summonAt)[0], 17);
+  // State 16: one summon every 60 frames.
+  std::vector<int> endless;
+  for (const auto& c : rec.trace.enemies)
+    if (c.frame > first.frame + 60) endless.push_back(c.frame);
+  ASSERT_GE(endless.size(), 3u);
+  for (std::size_t i = 2; i < endless.size(); ++i) EXPECT_EQ(endless[i] - endless[i - 1], 60);
+}
+
+// The decision's rolls: 25 / 55 / 75 / 95 into 11 / 12 / 13 / 14.
+TEST_F(Boss101Test, DecisionLinksByFreshRolls) {
+  const struct {
+    std::vector<bool> pass;  // per link roll
+    int state;
+    int animation;
+  } cases[] = {
+      {{true}, 11, 5}, {{false, true}, 12, 1}, {{false, false, true}, 13, 1}, {{false, false, false, true}, 14, 1}};
+  const std::uint32_t bounds[] = {25, 55, 75, 95};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101);
+    ASSERT_NE(e, nullptr);
+    Step(31);
+    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
+      for (std::size_t i = 0; i < c.pass.size(); ++i)
+        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
+      return true;
+    });
+    Step();
+    EXPECT_EQ(e->state, c.state);
+    EXPECT_EQ(e->stateTimer, 0);
+    if (c.state != 12 && c.state != 13) EXPECT_EQ(e->animation, c.animation);
+  }
+}
+
+// Seeded fights to the defeat: every attack is seen, nothing runs away, the
+// gauge is let go, the clear item drops, and a seed replays exactly.
+TEST_F(Boss101Test, SeededFightsEndInTheDefeat) {
+  std::set<std::int32_t> states;
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    const Fight f = RunFight(101, seed);
+    ASSERT_TRUE(f.defeated);
+    EXPECT_TRUE(f.allFinite);
+    EXPECT_TRUE(f.gaugeDetached);
+    EXPECT_EQ(f.drops, std::vector<int>{11});
+    EXPECT_LT(f.mostEnemies, 200u);
+    EXPECT_LT(f.mostBullets, 3000u);
+    states.insert(f.states.begin(), f.states.end());
+  }
+  for (const int s : {10, 11, 12, 13, 14, 15, 16, 30}) EXPECT_TRUE(states.count(s)) << "state " << s;
+  EXPECT_EQ(RunFight(101, 3, 200).traceHash, RunFight(101, 3, 200).traceHash);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#pragma once
+// A boss arena for the boss tests: the stage's first screen turned into a
+// flat room with a wall on each side (feet at view y + 447, walls in tile
+// columns 0 and 15, so the arena runs from view x + 32 to view x + 480), a
+// player kept safe at a scripted place, the boss patterns never culled and
+// given the hit points of a real boss, and helpers to run the entrance,
+// damage the boss and pick random seeds whose first draws take a branch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "engine/util/math_tables.h"
+#include "game/objects/drop_item_list.h"
+#include "game/objects/enemy.h"
+#include "game/objects/player.h"
+#include "game/stage/stage_data.h"
+#include "game/stage/stage_map.h"
+#include "game/world/stage_state.h"
+#include "tests/game/enemy/enemy_fixture.h"
+#include "tests/support/spawn_recorder.h"
+
+namespace boss_test {
+
+inline constexpr int kBossBank = 1;    // boss 100 + i at index i
+inline constexpr int kObjectBank = 2;  // object 200 + i at index i
+inline constexpr std::int16_t kBossHp = 280;
+inline constexpr float kFloorFeet = 447.0f;  // feet on the floor, from the view's top
+inline constexpr std::uint32_t kNeverCulled = 128;
+
+// Raw Random() draws a branch test sees: draws[i] % n < bound ...
+using DrawTest = std::function<bool(const std::vector<std::uint32_t>&)>;
+
+// What a seeded fight to the defeat showed.
+struct Fight {
+  bool defeated = false;
+  int frames = 0;
+  std::set<std::int32_t> states;  // every state the boss was in
+  std::size_t mostEnemies = 0;
+  std::size_t mostBullets = 0;
+  bool allFinite = true;
+  bool gaugeDetached = false;
+  std::vector<int> drops;       // item kinds dropped
+  std::uint64_t traceHash = 0;  // the boss's path, states and every spawn
+};
+
+class BossFixture : public enemy_test::EnemyFixture {
+ protected:
+  void SetUp() override {
+    EnemyFixture::SetUp();
+    BuildArena();
+    playerX_ = ViewX() + 96.0f;
+  }
+
+  // Floor row 14 across the screen, walls in columns 0 and 15, nothing else.
+  void BuildArena() {
+    const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
+    StageScreen* screen = Map().stageData.grid[sx][sy].get();
+    ASSERT_NE(screen, nullptr);
+    for (int c = 0; c < 16; ++c) {
+      for (int r = 0; r < 15; ++r) {
+        const bool wall = c == 0 || c == 15 || r == 14;
+        screen->chip[1][TileIndex(c, r)] = wall ? 4 : 0;  // brick or open
+      }
+    }
+  }
+
+  // A boss (or boss object) of the demo banks, never culled and with the hit
+  // points of a real boss when it is one.
+  CEnemy* SpawnBoss(int type, float fromLeft, float fromTop, std::int8_t direction = -1) {
+    const int bank = type / 100, index = type % 100;
+    EnemyPattern(bank, index).flags |= kNeverCulled;
+    CEnemy* e = Spawn(bank, index, ViewX() + fromLeft, ViewY() + fromTop, direction);
+    if (e && bank == kBossBank) e->hp = kBossHp;
+    return e;
+  }
+
+  // A boss standing on the floor in state 10 with its gauge attached, as
+  // after its entrance (which the framework test runs frame by frame; it is
+  // skipped here because it takes some 250 frames).
+  CEnemy* EnteredBoss(int type, float fromLeft = 384.0f) {
+    CEnemy* e = SpawnBoss(type, fromLeft, kFloorFeet);
+    if (!e) return nullptr;
+    e->age = 1;  // past the first-frame set-up
+    e->state = 10;
+    e->SetAnimation(1);
+    e->FacePlayer();
+    g_World.display.AttachBossGauge(&e->hp);
+    return e;
+  }
+
+  // One frame with the player kept alive where the script puts him.
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      CPlayer& p = Player();
+      p.invulnerable = 1000;
+      p.hp[0] = p.hp[1] = CPlayer::kFullHp;
+      p.x = playerX_;
+      ASSERT_TRUE(h_.Step());
+    }
+  }
+
+  // A player shot's damage, applied as the hit test does after the passes.
+  void Damage(CEnemy* e, std::int16_t amount) {
+    if (e->invincible != 0 || e->shootable == 0) return;
+    e->hp = static_cast<std::int16_t>(e->hp - amount);
+    e->hit = 1;
+  }
+
+  // Seeds the generator with the first seed whose next draws pass `test`;
+  // the boss must be the only object drawing in the frames that follow.
+  static std::uint32_t SeedWhere(int draws, const DrawTest& test) {
+    for (std::uint32_t seed = 1; seed < 200000; ++seed) {
+      SeedRandom(seed);
+      std::vector<std::uint32_t> d(static_cast<std::size_t>(draws));
+      for (auto& v : d) v = Random();
+      if (test(d)) {
+        SeedRandom(seed);
+        return seed;
+      }
+    }
+    ADD_FAILURE() << "no seed takes the branch";
+    return 0;
+  }
+
+  // Puts a standing boss in state `state` from its first frame.
+  static void Enter(CEnemy* e, std::int32_t state) {
+    e->state = state;
+    e->stateTimer = 0;
+    e->timer2 = 0;
+    e->phase = 0;
+  }
+
+  static bool Finite(const CEnemy* e) {
+    return std::isfinite(e->x) && std::isfinite(e->y) && std::isfinite(e->vx) && std::isfinite(e->vy);
+  }
+
+  float FloorY() { return ViewY() + kFloorFeet; }
+
+  // The aim angle from a boss standing at (x, y) to the player now.
+  float AimFrom(float x, float y) {
+    const CPlayer& p = Player();
+    return std::atan2(p.y - static_cast<float>(p.height / 2) - (y - 16.0f), p.x - x) * 180.0f / 3.1415f;
+  }
+
+  // A boss fought from its first decision to its defeat: a player walking to
+  // and fro across the arena, a blow every 40 frames.
+  Fight RunFight(int type, std::uint32_t seed, int limit = 30000) {
+    Fight f;
+    ClearObjects();
+    harness::SpawnRecorder rec;
+    CEnemy* e = EnteredBoss(type);
+    if (!e) return f;
+    SeedRandom(seed);
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](double v) {
+      h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(v * 64.0));
+      h *= 1099511628211ull;
+    };
+    for (int frame = 0; frame < limit; ++frame) {
+      // Kept in the left half, where the view does not follow him.
+      const int t = frame % 420;
+      playerX_ = ViewX() + 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
+      Step();
+      if (::testing::Test::HasFatalFailure()) return f;
+      for (const CEnemy* o : Enemies().objects) f.allFinite = f.allFinite && Finite(o);
+      f.mostEnemies = std::max(f.mostEnemies, Enemies().Count());
+      f.mostBullets = std::max(f.mostBullets, g_World.enemyBulletList->Count());
+      if (!Alive(e)) {
+        f.defeated = true;
+        f.frames = frame + 1;
+        break;
+      }
+      f.states.insert(e->state);
+      mix(e->x), mix(e->y), mix(e->state), mix(e->hp);
+      // Light blows while the boss is strong, so that it attacks a while.
+      if (frame % 40 == 0) Damage(e, e->hp > 200 ? 7 : 20);
+    }
+    f.gaugeDetached = g_World.display.gaugeHealth == nullptr;
+    for (const auto& d : rec.trace.drops) f.drops.push_back(d.kind);
+    for (const auto& b : rec.trace.bullets) mix(b.frame), mix(b.pattern), mix(b.kind), mix(b.x), mix(b.angle);
+    for (const auto& c : rec.trace.enemies) mix(c.frame), mix(c.type), mix(c.x), mix(c.y);
+    f.traceHash = h;
+    ClearObjects();  // nothing of this fight may reach the next one
+    return f;
+  }
+
+  // Empties every list a fight fills (effects too: some draw random numbers).
+  void ClearObjects() {
+    Enemies().Clear();
+    g_World.enemyBulletList->Clear();
+    g_World.dropItemList->Clear();
+    g_World.effectList->Clear();
+  }
+
+  float playerX_ = 0.0f;
+};
+
+}  // namespace boss_test
