@@ -425,46 +425,49 @@ TEST_F(BossObjectTest, TheScatteredPieceBurstsWhenItsBossSaysSoOrIsGone) {
 // Every object near the player through its boss's signals, then with its boss
 // gone: nothing crashes, nothing turns NaN, and only the sliding block (which
 // never leaves by itself) is left once the timed ones have run out.
-TEST_F(BossObjectTest, SoakEveryObjectThroughItsBossesSignalsAndItsBossesEnd) {
-  for (std::uint32_t seed : {1u, 2u}) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    Enemies().Clear();
-    SeedRandom(seed);
-    boss_ = Spawn(kStillBank, kStillIndex, kBossX, kBossY, -1);
-    ASSERT_NE(boss_, nullptr);
-    boss_->hp = 20;
-    boss_->work3 = 6;
-    for (int type = 248; type <= 262; ++type) {
-      boss_->childParam = static_cast<float>(type * 24);
-      ASSERT_NE(SpawnObject(type, kBossX + static_cast<float>((type - 255) * 20), kBossY - 40.0f, type % 2 ? 1 : -1),
-                nullptr);
-    }
-    const auto sane = [&] {
-      for (const CEnemy* o : Enemies().objects) {
-        if (!std::isfinite(o->x) || !std::isfinite(o->y) || !std::isfinite(o->vx) || !std::isfinite(o->vy) ||
-            !std::isfinite(o->scale))
-          return false;
-      }
-      return true;
-    };
-    for (int i = 0; i < 300; ++i) {
-      boss_->x = kBossX + static_cast<float>((i * 2) % 100);
-      boss_->direction = (i / 50) % 2 ? 1 : -1;
-      boss_->alpha = static_cast<std::uint8_t>(i % 256);
-      boss_->phase = i < 100 ? 0 : (i < 200 ? (seed == 1 ? 1 : 2) : (i < 250 ? 0 : 3));
-      if (i == 120) boss_->work3 = 0;
-      Player().x = 112.0f + static_cast<float>((i * 3) % 300);
-      Step();
-      ASSERT_TRUE(sane()) << i;
-      ASSERT_LT(Enemies().Count(), 40u) << i;
-    }
-    RemoveBoss();
-    for (int i = 0; i < 700; ++i) {
-      Step();
-      ASSERT_TRUE(sane()) << i;
-    }
-    for (const CEnemy* o : Enemies().objects) EXPECT_EQ(o->type, 259) << "left over";
+class BossObjectSoak : public BossObjectTest, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(BossObjectSoak, EveryObjectThroughItsBossesSignalsAndItsBossesEnd) {
+  const std::uint32_t seed = GetParam();
+  Enemies().Clear();
+  SeedRandom(seed);
+  boss_ = Spawn(kStillBank, kStillIndex, kBossX, kBossY, -1);
+  ASSERT_NE(boss_, nullptr);
+  boss_->hp = 20;
+  boss_->work3 = 6;
+  for (int type = 248; type <= 262; ++type) {
+    boss_->childParam = static_cast<float>(type * 24);
+    ASSERT_NE(SpawnObject(type, kBossX + static_cast<float>((type - 255) * 20), kBossY - 40.0f, type % 2 ? 1 : -1),
+              nullptr);
   }
+  const auto sane = [&] {
+    for (const CEnemy* o : Enemies().objects) {
+      if (!std::isfinite(o->x) || !std::isfinite(o->y) || !std::isfinite(o->vx) || !std::isfinite(o->vy) ||
+          !std::isfinite(o->scale))
+        return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 300; ++i) {
+    boss_->x = kBossX + static_cast<float>((i * 2) % 100);
+    boss_->direction = (i / 50) % 2 ? 1 : -1;
+    boss_->alpha = static_cast<std::uint8_t>(i % 256);
+    boss_->phase = i < 100 ? 0 : (i < 200 ? (seed == 1 ? 1 : 2) : (i < 250 ? 0 : 3));
+    if (i == 120) boss_->work3 = 0;
+    Player().x = 112.0f + static_cast<float>((i * 3) % 300);
+    Step();
+    ASSERT_TRUE(sane()) << i;
+    ASSERT_LT(Enemies().Count(), 40u) << i;
+  }
+  RemoveBoss();
+  for (int i = 0; i < 700; ++i) {
+    Step();
+    ASSERT_TRUE(sane()) << i;
+  }
+  for (const CEnemy* o : Enemies().objects) EXPECT_EQ(o->type, 259) << "left over";
 }
+
+// Seed 1 calls the scattered pieces back through the boss's phase 1, seed 2 through phase 2.
+INSTANTIATE_TEST_SUITE_P(Seeds, BossObjectSoak, testing::Values(1u, 2u));
 
 }  // namespace

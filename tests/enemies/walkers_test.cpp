@@ -673,41 +673,45 @@ TEST_F(WalkerTest, AHitKeepsAWalkerInvincibleForFiveFrames) {
 }
 
 // Each type alive near the player for a few hundred frames, then destroyed:
-// nothing crashes, nothing turns NaN, and nothing is left over.
-TEST_F(WalkerTest, SoakEveryTypeAliveThenDestroyedLeavesNothingBehind) {
+// nothing crashes, nothing turns NaN, and nothing is left over. One type per
+// test case, so the cases run side by side.
+class WalkerSoak : public WalkerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WalkerSoak, AliveThenDestroyedLeavesNothingBehind) {
   AddShelf();
-  const int types[] = {23, 29, 305, 306, 307, 308, 309, 313, 336, 337, 346, 352};
+  const int type = GetParam();
   for (std::uint32_t seed : {1u, 2u}) {
-    for (int type : types) {
-      SCOPED_TRACE(testing::Message() << "type " << type << " seed " << seed);
-      Enemies().Clear();
-      g_World.enemyBulletList->Clear();
-      SeedRandom(seed);
-      CEnemy* e = SpawnType(type, seed == 1 ? 420.0f : 200.0f, type == 346 ? 600.0f : kFloor);
-      ASSERT_NE(e, nullptr);
-      e->childParam = static_cast<float>(seed);
-      const auto sane = [&] {
-        for (const CEnemy* o : Enemies().objects) {
-          if (!std::isfinite(o->x) || !std::isfinite(o->y) || !std::isfinite(o->vx) || !std::isfinite(o->vy))
-            return false;
-        }
-        return true;
-      };
-      for (int i = 0; i < 300; ++i) {
-        Player().x = 160.0f + static_cast<float>((i * 3) % 240);  // the player paces about
-        Step();
-        ASSERT_TRUE(sane()) << i;
-        ASSERT_LT(Enemies().Count(), 20u) << i;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Enemies().Clear();
+    g_World.enemyBulletList->Clear();
+    SeedRandom(seed);
+    CEnemy* e = SpawnType(type, seed == 1 ? 420.0f : 200.0f, type == 346 ? 600.0f : kFloor);
+    ASSERT_NE(e, nullptr);
+    e->childParam = static_cast<float>(seed);
+    const auto sane = [&] {
+      for (const CEnemy* o : Enemies().objects) {
+        if (!std::isfinite(o->x) || !std::isfinite(o->y) || !std::isfinite(o->vx) || !std::isfinite(o->vy))
+          return false;
       }
-      // Everything with hit points is destroyed, every frame, for a while.
-      for (int i = 0; i < 200; ++i) {
-        for (CEnemy* o : Enemies().objects) o->hp = 0;
-        Step();
-        ASSERT_TRUE(sane()) << i;
-      }
-      EXPECT_EQ(Enemies().Count(), 0u);
+      return true;
+    };
+    for (int i = 0; i < 300; ++i) {
+      Player().x = 160.0f + static_cast<float>((i * 3) % 240);  // the player paces about
+      Step();
+      ASSERT_TRUE(sane()) << i;
+      ASSERT_LT(Enemies().Count(), 20u) << i;
     }
+    // Everything with hit points is destroyed, every frame, for a while.
+    for (int i = 0; i < 200; ++i) {
+      for (CEnemy* o : Enemies().objects) o->hp = 0;
+      Step();
+      ASSERT_TRUE(sane()) << i;
+    }
+    EXPECT_EQ(Enemies().Count(), 0u);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryType, WalkerSoak,
+                         testing::Values(23, 29, 305, 306, 307, 308, 309, 313, 336, 337, 346, 352));
 
 }  // namespace
