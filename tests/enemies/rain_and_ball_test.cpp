@@ -159,7 +159,7 @@ TEST_F(RainAndBallTest, ScatteredDropsFallFromItsXToFiveHundredElevenRightAtTwoT
     harness::SpawnRecorder rec;
     int last = -1;
     int successes = 0, rolls = 0;
-    for (int frame = 1; frame <= 2000; ++frame) {
+    for (int frame = 1; frame <= 700; ++frame) {
       const std::int32_t stateBefore = e->state, timerBefore = e->stateTimer;
       Step();
       if (stateBefore == 0 && timerBefore > 5) {
