@@ -27,7 +27,7 @@ std::vector<std::uint8_t> StagePicture(int stage) {
   for (int x = 0; x < 640; x += 80)
     c.FillTriangle(x, 400, x + 40, 300 + (x / 80 % 3) * 30, x + 80, 400, Rgb(40, 50, 60));
   c.FillRect(0, 400, 640, 80, Rgb(30, 35, 40));
-  char label[16];
+  char label[24];  // room for any int, so the checked build sees no truncation
   std::snprintf(label, sizeof label, "STAGE %d", stage + 1);
   c.TextCentred(320, 340, label, Rgb(250, 250, 250), 4, Rgb(0, 0, 0));
   return c.ToBmp();
