@@ -319,7 +319,9 @@ TEST_F(Boss101Test, DecisionLinksByFreshRolls) {
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, 0);
-    if (c.state != 12 && c.state != 13) EXPECT_EQ(e->animation, c.animation);
+    if (c.state != 12 && c.state != 13) {
+      EXPECT_EQ(e->animation, c.animation);
+    }
   }
 }
 

@@ -70,7 +70,9 @@ TEST_F(Boss102Test, LeapAcrossThenARowOfShots) {
       EXPECT_EQ(b.angle, facing > 0 ? 0.0f : 180.0f);
       EXPECT_EQ(b.x, e->x + 40.0f * facing);
       EXPECT_EQ(b.y, e->y - 35.0f);
-      if (i > 0) EXPECT_EQ(b.frame - rec.trace.bullets[i - 1].frame, 15);
+      if (i > 0) {
+        EXPECT_EQ(b.frame - rec.trace.bullets[i - 1].frame, 15);
+      }
     }
     // Work1 runs 5 ... 140 for the shots and ends at 150.
     EXPECT_EQ(back - rec.trace.bullets.back().frame, 10);
@@ -108,7 +110,9 @@ TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
         EXPECT_EQ(bullets[i].kind, 0);
         EXPECT_EQ(bullets[i].damage, 4);
         EXPECT_EQ(bullets[i].speed, fan.speed);
-        if (i > fan.first) EXPECT_NEAR(bullets[i].angle - bullets[i - 1].angle, step, 1e-3f);
+        if (i > fan.first) {
+          EXPECT_NEAR(bullets[i].angle - bullets[i - 1].angle, step, 1e-3f);
+        }
       }
     }
   }

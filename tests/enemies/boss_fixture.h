@@ -19,6 +19,7 @@
 #include "game/objects/player.h"
 #include "game/stage/stage_data.h"
 #include "game/stage/stage_map.h"
+#include "game/world/game_rules.h"
 #include "game/world/stage_state.h"
 #include "tests/game/enemy/enemy_fixture.h"
 #include "tests/support/spawn_recorder.h"
@@ -97,7 +98,7 @@ class BossFixture : public enemy_test::EnemyFixture {
     for (int i = 0; i < frames; ++i) {
       CPlayer& p = Player();
       p.invulnerable = 1000;
-      p.hp[0] = p.hp[1] = CPlayer::kFullHp;
+      p.hp[0] = p.hp[1] = game_rules::kFullHealth;
       p.x = playerX_;
       ASSERT_TRUE(h_.Step());
     }

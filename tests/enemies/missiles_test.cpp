@@ -339,8 +339,12 @@ TEST_F(MissileFixture, TheWheelBouncesOffTheFloorAndTheCeiling) {
   }
   const bool floorBelow = Map().TileKind(col, floorRow + 1) == TileCollision::Solid;
   const bool ceilingAbove = Map().TileKind(col, ceilingRow - 1) == TileCollision::Solid;
-  if (floorBelow) EXPECT_TRUE(landed);
-  if (ceilingAbove) EXPECT_TRUE(bumped);
+  if (floorBelow) {
+    EXPECT_TRUE(landed);
+  }
+  if (ceilingAbove) {
+    EXPECT_TRUE(bumped);
+  }
   EXPECT_TRUE(floorBelow || ceilingAbove);
 }
 

@@ -200,8 +200,12 @@ TEST_F(ThrownObjectTest, HomingMissileSlowsTurnsAndLeavesATrail) {
     Step();
     EXPECT_LE(std::fabs(e->homeX - heading), 1.0f);
     heading = e->homeX;
-    if (k == 39) EXPECT_GT(e->homeY, 1.0f);
-    if (k == 40) EXPECT_NEAR(e->homeY, 1.0f, 1e-5f);
+    if (k == 39) {
+      EXPECT_GT(e->homeY, 1.0f);
+    }
+    if (k == 40) {
+      EXPECT_NEAR(e->homeY, 1.0f, 1e-5f);
+    }
   }
   EXPECT_EQ(e->homeY, 1.0f);
   EXPECT_NEAR(std::hypot(e->vx, e->vy), 1.0f, 1e-4f);

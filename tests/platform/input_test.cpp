@@ -62,7 +62,9 @@ TEST(InputKeyCodes, EveryNamedKeyHasAScancodeAndItsNameReadsBack) {
     ++named;
     EXPECT_EQ(plat::dik::KeyFromName(name), code) << name;
     // The Kanji key has no scancode of its own on Linux, and the screen skips it.
-    if (code != 148) EXPECT_TRUE(reachable[code]) << name;
+    if (code != 148) {
+      EXPECT_TRUE(reachable[code]) << name;
+    }
   }
   EXPECT_GE(named, 130);
   EXPECT_FALSE(plat::dik::KeyName(0));
