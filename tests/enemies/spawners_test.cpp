@@ -110,7 +110,7 @@ TEST_P(SpawnTable, ReleasesExactlyThisAtTheseFrames) {
   }
   for (const auto& r : rec.trace.enemies) {
     if (r.frame == 0) continue;  // the spawner itself
-    seen.push_back({r.frame, r.type, r.x - x, r.y - y, r.direction, r.parent == s});
+    seen.push_back({static_cast<int>(r.frame), r.type, r.x - x, r.y - y, r.direction, r.parent == s});
   }
   ASSERT_EQ(seen.size(), c.releases.size()) << "type " << c.type;
   for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -288,7 +288,9 @@ TEST_P(DeathTable, DiesInOneFrameLeavingThis) {
     EXPECT_EQ(drops[0].lifetime, -1) << c.type;
     break;
   }
-  if (c.drop != kNoDrop) EXPECT_TRUE(droppedOnce) << c.type;
+  if (c.drop != kNoDrop) {
+    EXPECT_TRUE(droppedOnce) << c.type;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -658,7 +660,9 @@ TEST_F(SpawnerFixture, AShownBlockSoundsOnlyWhenItAppearsOnScreen) {
     SpawnType(301, onScreen ? ViewX() + 300.0f : ViewX() + 600.0f, kFloorY);
     StepKeepingPlayer(true);
     EXPECT_EQ(rec.SoundsIn(1).size(), onScreen ? 1u : 0u);
-    if (onScreen) EXPECT_EQ(rec.SoundsIn(1)[0], 36);
+    if (onScreen) {
+      EXPECT_EQ(rec.SoundsIn(1)[0], 36);
+    }
   }
 }
 
