@@ -110,7 +110,7 @@ TEST_P(SpawnTable, ReleasesExactlyThisAtTheseFrames) {
   }
   for (const auto& r : rec.trace.enemies) {
     if (r.frame == 0) continue;  // the spawner itself
-    seen.push_back({r.frame, r.type, r.x - x, r.y - y, r.direction, r.parent == s});
+    seen.push_back({static_cast<int>(r.frame), r.type, r.x - x, r.y - y, r.direction, r.parent == s});
   }
   ASSERT_EQ(seen.size(), c.releases.size()) << "type " << c.type;
   for (std::size_t i = 0; i < seen.size(); ++i) {
