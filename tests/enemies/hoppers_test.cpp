@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy_bullet_list.h"
@@ -300,10 +301,12 @@ TEST_F(HopperTest, TheVolleyIsTwoAimedFansOfFourOfKindTwo) {
 // before the vertical offset and that before the horizontal one; on ages
 // divisible by 10 a second 25 % chance, of effect 1.
 TEST_F(HopperTest, TheLeapersSmokeComesWithAQuarterChance) {
+  // Random() % 100 of the first chance, and of the next draw: the second
+  // chance when the first fails, else the vertical offset.
   const struct {
-    std::uint32_t chance, vertical, horizontal, secondChance;
+    std::uint32_t chance;
     int smoke;
-  } cases[] = {{24, 150, 70, 99, 1}, {25, 99, 0, 0, 0}};
+  } cases[] = {{24, 1}, {25, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chance);
     Enemies().Clear();
@@ -311,19 +314,22 @@ TEST_F(HopperTest, TheLeapersSmokeComesWithAQuarterChance) {
     CEnemy* e = SpawnType(20, 150.0f, -100.0f);
     ASSERT_NE(e, nullptr);
     const float x = e->x, y = e->y;
-    if (c.smoke == 1) {
-      SeedRandom(SeedGiving({{100, c.chance}, {200, c.vertical}, {100, c.horizontal}, {100, c.secondChance}}));
-    } else {
-      SeedRandom(SeedGiving({{100, c.chance}, {100, c.vertical}}));  // the second chance fails too
-    }
+    // With smoke, the fourth draw is the second chance; without, the second.
+    const std::uint32_t seed = c.smoke == 1 ? SeedGiving({{100, c.chance}, {0, 0}, {0, 0}, {100, 99}})
+                                            : SeedGiving({{100, c.chance}, {100, 99}});
+    std::mt19937 draws(seed);
+    draws();
+    const auto vertical = static_cast<float>((static_cast<std::uint32_t>(draws()) >> 2) % 200);
+    const auto horizontal = static_cast<float>((static_cast<std::uint32_t>(draws()) >> 2) % 100);
+    SeedRandom(seed);
     h_.Step();  // age 0: even and divisible by 10
     int smoke = 0;
     for (const auto& fx : rec.EffectsIn(1)) {
       if (fx.kind == 1) ADD_FAILURE() << "the second chance came up";
       if (fx.kind != 0) continue;
       ++smoke;
-      EXPECT_EQ(fx.x, x - 50.0f + static_cast<float>(c.horizontal));
-      EXPECT_EQ(fx.y, y - 50.0f + static_cast<float>(c.vertical));
+      EXPECT_EQ(fx.x, x - 50.0f + horizontal);
+      EXPECT_EQ(fx.y, y - 50.0f + vertical);
     }
     EXPECT_EQ(smoke, c.smoke);
   }
