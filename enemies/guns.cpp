@@ -17,7 +17,6 @@
 namespace {
 using namespace enemy_rules;
 
-// The sound every sweeping or ringing gun makes as it fires.
 // Near-screen margin outside which the two-form turrets leave on their own.
 constexpr float kTurretReach = 256.0f;
 

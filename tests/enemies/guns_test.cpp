@@ -11,6 +11,7 @@
 #include "engine/util/math_tables.h"
 #include "game/objects/drop_item_list.h"
 #include "game/objects/effect_list.h"
+#include "game/objects/enemy_bullet.h"
 #include "game/objects/enemy_bullet_list.h"
 #include "game/objects/player.h"
 #include "game/world/stage_state.h"
@@ -566,36 +567,41 @@ TEST_F(GunTest, SoakEveryTypeAliveThenKilledLeavesNothingBehindIt) {
                                 32, 43, 44, 54, 314, 334, 335, 347, 348, 349, 350};
   // Only these may outlive their hit points for good.
   const std::set<int> undying = {31, 44};
+  SeedRandom(2411u);
+  // Every type twice, near enough on either side to arm every trap and
+  // waiting form, one on the floor and one a little above it. The trap that
+  // waits to be passed would rightly stay shut with the player on its left.
   for (int type : types) {
     SCOPED_TRACE(type);
-    ClearAll();
-    SeedRandom(static_cast<std::uint32_t>(type) * 7919u + 1u);
-    // Near enough on either side to arm every trap and waiting form, one on
-    // the floor and one a little above it.
-    // The trap that waits to be passed stays shut with the player on its left.
     ASSERT_NE(SpawnType(type, type == 16 ? -110.0f : 100.0f, -1), nullptr);
     ASSERT_NE(SpawnType(type, -140.0f, 1, -40.0f), nullptr);
-    const auto check = [&](bool kill) {
-      for (CEnemy* e : Enemies().objects) {
-        ASSERT_FALSE(std::isnan(e->x) || std::isnan(e->y) || std::isnan(e->vx) || std::isnan(e->vy)) << e->type;
-        if (kill && family.count(e->type) != 0) e->hp = 0;
-      }
-      ASSERT_LT(Enemies().Count(), 64u);
-      ASSERT_EQ(g_World.stageState, StageState::Play);
-    };
-    for (int i = 0; i < 300; ++i) {
-      Step(1);
-      check(false);
-    }
-    for (int i = 0; i < 300; ++i) {
-      check(true);
-      Step(1);
-    }
-    // Puffs of the emitters still come and go.
-    for (const CEnemy* e : Enemies().objects) {
-      EXPECT_TRUE(undying.count(e->type) != 0 || (e->type == 32 && e->age <= 9)) << e->type;
-    }
   }
+  const auto check = [&](bool kill) {
+    for (CEnemy* e : Enemies().objects) {
+      ASSERT_FALSE(std::isnan(e->x) || std::isnan(e->y) || std::isnan(e->vx) || std::isnan(e->vy)) << e->type;
+      if (kill && family.count(e->type) != 0) e->hp = 0;
+    }
+    for (const CEnemyBullet* b : g_World.enemyBulletList->objects) {
+      ASSERT_FALSE(std::isnan(b->x) || std::isnan(b->y) || std::isnan(b->vx) || std::isnan(b->vy)) << b->kind;
+    }
+    ASSERT_LT(Enemies().Count(), 200u);
+    ASSERT_EQ(g_World.stageState, StageState::Play);
+  };
+  for (int i = 0; i < 300; ++i) {
+    Step(1);
+    check(false);
+  }
+  for (int i = 0; i < 300; ++i) {
+    check(true);
+    Step(1);
+  }
+  // Puffs of the emitters still come and go.
+  int emitters = 0;
+  for (const CEnemy* e : Enemies().objects) {
+    EXPECT_TRUE(undying.count(e->type) != 0 || (e->type == 32 && e->age <= 9)) << e->type;
+    emitters += undying.count(e->type) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(emitters, 4);
 }
 
 }  // namespace
