@@ -581,7 +581,9 @@ TEST_F(ShotMotion, TheCeilingCrawlerRisesRunsAlongACeilingAndGoesUpPastItsEnd) {
     UpdateShots();
     if (!Alive(c)) break;
     if (c->vx == 8.0f && c->vy == 0.0f) {
-      if (ran) EXPECT_EQ(c->y, runY);  // straight along the underside
+      if (ran) {
+        EXPECT_EQ(c->y, runY);  // straight along the underside
+      }
       ran = true;
       runY = c->y;
     }
