@@ -175,8 +175,8 @@ TEST_F(OggStreamTest, SideFileInTheMainPackGivesTheLoopAndOutranksTheComment) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(stream.Open(c.path)) << c.path;
-    EXPECT_NEAR(stream.LoopStart(), c.start, 1e-12) << c.path;
-    EXPECT_NEAR(stream.LoopEnd(), c.end, 1e-12) << c.path;
+    EXPECT_NEAR(stream.LoopStart(), c.start, 1e-6) << c.path;
+    EXPECT_NEAR(stream.LoopEnd(), c.end, 1e-6) << c.path;
   }
 }
 

@@ -180,7 +180,7 @@ TEST(PasswordScene, ContinueShowsThePasswordWithoutStockAndRestartsTheStageWithT
 // edition; the Japanese program is run by japanese_edition_test.cpp.
 TEST(PasswordScene, TheCaptionIsAsWideAsTheEditionSays) {
   EXPECT_EQ(kPasswordCaptionWidth, 512);
-  ProgressFixture f(-1, Drawing::Off);
+  ProgressFixture f(-1);  // reads the caption's pixels
   ASSERT_TRUE(f.started);
   CPasswordScene* s = ReachEntry(f);
   ASSERT_NE(s, nullptr);
