@@ -106,7 +106,8 @@ TEST_P(SpawnTable, ReleasesExactlyThisAtTheseFrames) {
   bool alive = true;
   for (int i = 0; i < c.frames; ++i) {
     StepKeepingPlayer(true);
-    alive = Alive(s);
+    // Once gone it stays gone: a later enemy may be given its address.
+    alive = alive && Alive(s);
   }
   for (const auto& r : rec.trace.enemies) {
     if (r.frame == 0) continue;  // the spawner itself
