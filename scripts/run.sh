@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game, generates the demo data set if it is missing, and starts
+# Builds the game, generates the demo data set if it is missing or older than
+# the generator (so an update brings its new data along), and starts
 # the English edition on it. Extra arguments are ignored; the scripted-run
 # variables (see README) pass through the environment.
 set -euo pipefail
@@ -11,7 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENIK_BUIL
 cmake --build "$build" --target talvenik_e talvenik mkdata -j "$(nproc)"
 
 data="$root/demo-data"
-if [ ! -f "$data/talvenik_e.dat" ]; then
+if [ ! -f "$data/talvenik_e.dat" ] || [ "$build/tools/mkdata/mkdata" -nt "$data/talvenik_e.dat" ]; then
   "$build/tools/mkdata/mkdata" "$data"
 fi
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/files/file_system.h"
+#include "engine/util/data_refusal.h"
 
 namespace {
 
@@ -56,19 +57,22 @@ bool CBmpImage::Load(const char* path) {
   packedSize_ = 0;
   std::vector<std::uint8_t> file;
   if (!path || !g_FileSystem.ReadAll(path, file)) return false;
-  return Decode(file);
+  if (Decode(file)) return true;
+  ReportRefusedData(path, refusal_);
+  return false;
 }
 
 bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   pixels_.clear();
   packedSize_ = 0;
+  refusal_ = nullptr;
   depth_ = 0;
   width_ = height_ = rowLength_ = 0;
 
   // Every header value is checked against the file before it is used: a file
   // that claims more than it holds is refused like a missing one.
-  if (file.size() < kFileHeaderBytes + kMinInfoHeaderBytes) return false;
-  if (file[0] != 'B' || file[1] != 'M') return false;
+  if (file.size() < kFileHeaderBytes + kMinInfoHeaderBytes) return Refuse("shorter than a bitmap header");
+  if (file[0] != 'B' || file[1] != 'M') return Refuse("not a bitmap");
   const std::uint32_t pixelOffset = Get32(file, 10);
   const std::uint32_t infoBytes = Get32(file, 14);
   const std::uint32_t width = Get32(file, 18);
@@ -78,21 +82,25 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   const std::uint32_t coloursUsed = Get32(file, 46);
 
   if (infoBytes < kMinInfoHeaderBytes || kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes) > file.size())
-    return false;
-  if (bits != 8 && bits != 24 && bits != 32) return false;
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+    return Refuse("header larger than the file");
+  if (bits != 8 && bits != 24 && bits != 32) return Refuse("not 8, 24 or 32 bits per pixel");
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+    return Refuse("size out of range (or stored top-down)");
+  }
   if (compression != kBiRgb) {
     // 32-bit files from current tools describe their channels with masks;
     // only the plain blue-green-red-alpha order is the same as uncompressed.
-    if (bits != 32 || (compression != kBiBitfields && compression != kBiAlphaBitfields)) return false;
-    if (file.size() < 66) return false;
+    if (bits != 32 || (compression != kBiBitfields && compression != kBiAlphaBitfields)) {
+      return Refuse("compressed");
+    }
+    if (file.size() < 66) return Refuse("channel masks missing");
     if (Get32(file, 54) != 0x00FF0000u || Get32(file, 58) != 0x0000FF00u || Get32(file, 62) != 0x000000FFu)
-      return false;
+      return Refuse("channels in an unusual order");
   }
   const std::uint64_t stride = ((static_cast<std::uint64_t>(bits) * width / 8) + 3) & ~std::uint64_t{3};
   if (pixelOffset < kFileHeaderBytes + kMinInfoHeaderBytes ||
       static_cast<std::uint64_t>(pixelOffset) + stride * height > file.size()) {
-    return false;
+    return Refuse("pixels beyond the end of the file");
   }
 
   // The palette follows the info header: 256 entries of blue, green, red,
@@ -101,7 +109,7 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   if (bits == 8) {
     const std::uint64_t paletteStart = kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes);
     const std::uint32_t entries = coloursUsed == 0 ? 256 : coloursUsed;
-    if (entries > 256 || paletteStart + 4ull * entries > pixelOffset) return false;
+    if (entries > 256 || paletteStart + 4ull * entries > pixelOffset) return Refuse("bad colour table");
     for (std::uint32_t i = 0; i < entries; ++i)
       paletteBgr[i] = Get32(file, static_cast<std::size_t>(paletteStart + 4ull * i)) & 0x00FFFFFFu;
   }

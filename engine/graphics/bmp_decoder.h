@@ -21,7 +21,8 @@ class CBmpImage {
   explicit CBmpImage(std::uint8_t depth = 0);
 
   // Reads and decodes the file; false (and no pixels) for a missing file or
-  // one that is not a bitmap this decoder can read safely.
+  // one that is not a bitmap this decoder can read safely, which is also
+  // reported on stderr with the reason.
   bool Load(const char* path);
   // The same for a file already in memory.
   bool Decode(std::span<const std::uint8_t> file);
@@ -70,14 +71,21 @@ class CBmpImage {
   // The pixel at (x, y) of a decoded depth-24 or depth-32 image as
   // 0xAARRGGBB; 0 outside the image, at another depth or when packed.
   std::uint32_t Pixel32(std::uint32_t x, std::uint32_t y) const;
+  // Why the last Decode refused its file; null after a success.
+  const char* RefusalReason() const { return refusal_; }
 
  private:
+  bool Refuse(const char* reason) {
+    refusal_ = reason;
+    return false;
+  }
   std::uint8_t requestedDepth_ = 0;
   std::uint8_t depth_ = 0;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   std::uint32_t rowLength_ = 0;
   std::uint32_t packedSize_ = 0;
+  const char* refusal_ = nullptr;
   std::optional<std::array<std::uint16_t, 256>> colourTable_;
   // Decoded pixels, rowLength_ apart; after Pack the run data instead.
   std::vector<std::uint8_t> pixels_;

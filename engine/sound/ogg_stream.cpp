@@ -1,4 +1,5 @@
 #include "engine/sound/ogg_stream.h"
+#include "engine/util/data_refusal.h"
 
 #include <cmath>
 #include <cstring>
@@ -92,12 +93,14 @@ bool COggStream::Open(const char* path) {
   std::memset(&file_, 0, sizeof file_);
   if (ov_open_callbacks(this, &file_, nullptr, 0, g_OggCallbacks) != 0) {
     CloseLooseStream();
+    ReportRefusedData(path, "not an Ogg Vorbis stream");
     return false;
   }
   decoderOpen_ = true;
   info_ = ov_info(&file_, -1);
   if (!info_ || info_->channels <= 0 || info_->rate <= 0 || info_->channels > 0xFFFF) {
     Close();
+    ReportRefusedData(path, "no usable channel count or rate");
     return false;
   }
   format_.formatTag = plat::kWaveFormatPcm;

@@ -6,6 +6,7 @@
 
 #include "engine/files/disk_file.h"
 #include "engine/files/file_system.h"
+#include "engine/util/data_refusal.h"
 #include "platform/file_lookup.h"
 
 namespace {
@@ -92,6 +93,42 @@ class RiffFile {
   CDiskFile file_;
 };
 
+// Reads the current file as a WAV; null, or why it was refused.
+const char* ReadOpenWave(std::vector<std::uint8_t>& samples, plat::WaveFormat& format, std::uint32_t& size) {
+  const std::uint64_t fileSize = g_FileSystem.GetSize();
+  format = plat::WaveFormat{};
+  std::uint32_t riffSize = 0;
+  std::uint32_t formatLength = 0;
+  if (!ReadTag("RIFF") || !ReadU32(riffSize) || !ReadTag("WAVE") || !ReadTag("fmt ") || !ReadU32(formatLength)) {
+    return "not a WAV file with its format first";
+  }
+  // The format chunk and the data chunk's header must fit in the file.
+  if (static_cast<std::uint64_t>(formatLength) + 28 > fileSize) return "format larger than the file";
+  std::uint8_t record[kFormatRecordBytes] = {};
+  const std::uint32_t kept = formatLength < kFormatRecordBytes ? formatLength : kFormatRecordBytes;
+  if (kept && !ReadExact(record, kept)) return "ends in the format";
+  for (std::uint32_t skipped = kept; skipped < formatLength;) {
+    std::uint8_t scratch[256];
+    const std::uint32_t n = formatLength - skipped < sizeof scratch ? formatLength - skipped : sizeof scratch;
+    if (!ReadExact(scratch, n)) return "ends in the format";
+    skipped += n;
+  }
+  format = FormatFromRecord(record);
+
+  std::uint32_t dataBytes = 0;
+  if (!ReadTag("data") || !ReadU32(dataBytes) || dataBytes == 0) return "no samples right after the format";
+  // Never more samples than the file holds after the header.
+  if (dataBytes > fileSize - 28 - formatLength) return "samples beyond the end of the file";
+  samples.clear();
+  samples.resize(dataBytes);
+  if (!ReadExact(samples.data(), dataBytes)) {
+    samples.clear();
+    return "unreadable";
+  }
+  size = dataBytes;
+  return nullptr;
+}
+
 }  // namespace
 
 bool CWaveData::ReadWithMmio(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
@@ -134,37 +171,10 @@ bool CWaveData::ReadWithMmio(const char* path, std::vector<std::uint8_t>& sample
 bool CWaveData::ReadFromPack(const char* path, std::vector<std::uint8_t>& samples, plat::WaveFormat& format,
                              std::uint32_t& size) {
   if (!path || !g_FileSystem.Open(path)) return false;
-  const std::uint64_t fileSize = g_FileSystem.GetSize();
-  format = plat::WaveFormat{};
-  std::uint32_t riffSize = 0;
-  std::uint32_t formatLength = 0;
-  if (!ReadTag("RIFF") || !ReadU32(riffSize) || !ReadTag("WAVE") || !ReadTag("fmt ") || !ReadU32(formatLength)) {
+  if (const char* refusal = ReadOpenWave(samples, format, size)) {
+    ReportRefusedData(path, refusal);
     return false;
   }
-  // The format chunk and the data chunk's header must fit in the file.
-  if (static_cast<std::uint64_t>(formatLength) + 28 > fileSize) return false;
-  std::uint8_t record[kFormatRecordBytes] = {};
-  const std::uint32_t kept = formatLength < kFormatRecordBytes ? formatLength : kFormatRecordBytes;
-  if (kept && !ReadExact(record, kept)) return false;
-  for (std::uint32_t skipped = kept; skipped < formatLength;) {
-    std::uint8_t scratch[256];
-    const std::uint32_t n = formatLength - skipped < sizeof scratch ? formatLength - skipped : sizeof scratch;
-    if (!ReadExact(scratch, n)) return false;
-    skipped += n;
-  }
-  format = FormatFromRecord(record);
-
-  std::uint32_t dataBytes = 0;
-  if (!ReadTag("data") || !ReadU32(dataBytes) || dataBytes == 0) return false;
-  // Never more samples than the file holds after the header.
-  if (dataBytes > fileSize - 28 - formatLength) return false;
-  samples.clear();
-  samples.resize(dataBytes);
-  if (!ReadExact(samples.data(), dataBytes)) {
-    samples.clear();
-    return false;
-  }
-  size = dataBytes;
   return true;
 }
 

@@ -1,9 +1,9 @@
 #include "game/stage/chip_tables.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/files/file_system.h"
+#include "engine/util/data_refusal.h"
 #include "game/world/byte_reader.h"
 
 bool ParseChipTable(std::span<const std::uint8_t> bytes, std::uint32_t (&table)[kChipTableEntries]) {
@@ -17,7 +17,7 @@ bool ReadChipTable(const char* path, std::uint32_t (&table)[kChipTableEntries]) 
   std::vector<std::uint8_t> bytes;
   if (!g_FileSystem.ReadAll(path, bytes)) return false;
   if (!ParseChipTable(bytes, table)) {
-    std::fprintf(stderr, "table refused (not %zu bytes): %s\n", kChipTableBytes, path);
+    ReportRefusedData(path, "not 256 bytes");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/files/file_system.h"
+#include "engine/util/data_refusal.h"
 #include "game/world/byte_reader.h"
 
 namespace {
@@ -120,7 +121,7 @@ bool CStageData::Read(const char* path) {
   std::vector<std::uint8_t> bytes;
   if (!g_FileSystem.ReadAll(path, bytes)) return false;
   if (!Parse(bytes)) {
-    std::fprintf(stderr, "stage file refused: %s\n", path);
+    ReportRefusedData(path, "ends before its last screen or restart point");
     return false;
   }
   return true;

@@ -2,7 +2,12 @@
 
 #include "game/world/byte_reader.h"
 
-std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes, std::size_t imageCount) {
+std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes, std::size_t imageCount,
+                                            const char** why) {
+  const auto refuse = [why](const char* reason) -> std::optional<PatternFile> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   ByteReader in(bytes);
   PatternFile p;
   // The file holds the attack before the hit points.
@@ -16,15 +21,20 @@ std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes,
   for (auto& v : p.attackBox) v = in.I32();
   const std::uint32_t animationCount = in.U32();
   const std::uint32_t recordCount = in.U32();
-  if (!in.ok() || animationCount > kMaxPatternAnimations) return std::nullopt;
+  if (!in.ok()) return refuse("ends in the header");
+  if (animationCount > kMaxPatternAnimations) return refuse("too many animations");
   p.sequences.resize(animationCount);
 
   for (std::uint32_t r = 0; r < recordCount; ++r) {
     const std::uint32_t animation = in.U32();
     const std::uint32_t frameCount = in.U32();
-    if (!in.ok() || animation >= animationCount || frameCount > kMaxPatternFrames) return std::nullopt;
+    if (!in.ok()) return refuse("ends in an animation");
+    if (animation >= animationCount) return refuse("animation number out of range");
+    if (frameCount > kMaxPatternFrames) return refuse("too many frames");
     // The frames and the closing flags must still fit.
-    if (static_cast<std::uint64_t>(frameCount) * kPatternFrameEntryBytes + 4 > in.remaining()) return std::nullopt;
+    if (static_cast<std::uint64_t>(frameCount) * kPatternFrameEntryBytes + 4 > in.remaining()) {
+      return refuse("frames beyond the end of the file");
+    }
     auto& frames = p.sequences[animation];
     frames.assign(frameCount, PatternFrameEntry{});
     for (auto& f : frames) {
@@ -37,13 +47,14 @@ std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes,
       f.top = in.I32();
       f.right = in.I32();
       f.bottom = in.I32();
-      if (f.image < 0 || static_cast<std::size_t>(f.image) >= imageCount) return std::nullopt;
+      if (f.image < 0 || static_cast<std::size_t>(f.image) >= imageCount) return refuse("image number out of range");
       if (f.left < 0 || f.top < 0 || f.right < f.left || f.bottom < f.top || f.right > kMaxImageCoordinate ||
           f.bottom > kMaxImageCoordinate)
-        return std::nullopt;
+        return refuse("frame rectangle out of range");
     }
   }
   p.flags = in.U32();
-  if (!in.ok() || in.remaining() != 0) return std::nullopt;
+  if (!in.ok()) return refuse("ends before its flags");
+  if (in.remaining() != 0) return refuse("bytes after the end");
   return p;
 }

@@ -64,4 +64,6 @@ inline constexpr std::size_t kPatternFixedBytes = 72;  // everything but the rec
 // frame names an image outside [0, imageCount) or a rectangle that is empty
 // or outside 0..kMaxImageCoordinate, or the
 // flags are not exactly the last four bytes.
-std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes, std::size_t imageCount);
+// `why`, when given, receives the reason of a refusal.
+std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes, std::size_t imageCount,
+                                            const char** why = nullptr);

@@ -1,10 +1,10 @@
 #include "game/world/sprite_bank.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/files/file_system.h"
 #include "engine/graphics/texture_manager.h"
+#include "engine/util/data_refusal.h"
 
 namespace {
 
@@ -28,9 +28,10 @@ void CSpriteBank::Load(const char* folder) {
     patterns[n] = Pattern{};
     const std::string path = Numbered(folder, n, "pat");
     if (!g_FileSystem.ReadAll(path.c_str(), bytes)) continue;
-    const auto file = ParsePatternFile(bytes, images.size());
+    const char* why = nullptr;
+    const auto file = ParsePatternFile(bytes, images.size(), &why);
     if (!file) {
-      std::fprintf(stderr, "pattern file refused: %s\n", path.c_str());
+      ReportRefusedData(path.c_str(), why);
       continue;
     }
     SetPattern(n, *file);

@@ -14,10 +14,45 @@
 namespace plat::render {
 namespace {
 
+// Where the window stood before full screen, to go back there.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool saved = false;
+};
+WindowPlace g_windowedPlace;
+
+// Without a window manager nobody resizes a window that asks for full
+// screen, yet SDL then scales the picture for a desktop-sized window and
+// only a magnified corner shows in the small one. So the window first makes
+// itself borderless and as large as its display; a window manager then takes
+// it to full screen as it always does.
 bool SwitchWindow(bool windowed) {
   SDL_Window* window = sdl::MainWindow();
   if (!window) return false;
-  return SDL_SetWindowFullscreen(window, windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0;
+  if (windowed) {
+    if (SDL_SetWindowFullscreen(window, 0) != 0) return false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    if (g_windowedPlace.saved) {
+      SDL_SetWindowSize(window, g_windowedPlace.width, g_windowedPlace.height);
+      SDL_SetWindowPosition(window, g_windowedPlace.x, g_windowedPlace.y);
+    }
+    return true;
+  }
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_GetWindowPosition(window, &g_windowedPlace.x, &g_windowedPlace.y);
+    SDL_GetWindowSize(window, &g_windowedPlace.width, &g_windowedPlace.height);
+    g_windowedPlace.saved = true;
+  }
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+  }
+  if (SDL_SetWindowFullscreen(window, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) == 0) return true;
+  SwitchWindow(true);  // a failed switch leaves the window as it was
+  return false;
 }
 
 class RendererPresenter final : public Presenter {

@@ -3,7 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/graphics_device.h"
@@ -15,6 +20,20 @@
 #include "platform/window.h"
 
 namespace {
+
+// One pixel of what the display shows, read back with ImageMagick's import
+// (installed by the set-up script); none when it cannot be read.
+std::optional<std::array<int, 3>> ScreenPixel(int x, int y) {
+  const std::string command =
+      "import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  unsigned char rgb[3];
+  const bool read = std::fread(rgb, 1, 3, pipe) == 3;
+  pclose(pipe);
+  if (!read) return std::nullopt;
+  return std::array<int, 3>{rgb[0], rgb[1], rgb[2]};
+}
 
 class RenderWindowTest : public ::testing::Test {
  protected:
@@ -67,6 +86,18 @@ TEST_F(RenderWindowTest, AltEnterTogglesDesktopFullScreenAndBack) {
   EXPECT_FALSE(plat::render::CursorVisible());
   Frame(0xFF008000u);  // the picture is scaled into the full screen
   EXPECT_EQ(g_GraphicsDevice.Width(), 640);
+  // The whole picture fills the display, letterboxed, also where no window
+  // manager resizes the window (as under Xvfb): a point near the picture's
+  // top-left corner shows the frame, not the desktop around a small window.
+  SDL_Rect bounds;
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds), 0);
+  const float scale = std::min(bounds.w / 640.0f, bounds.h / 480.0f);
+  const int left = static_cast<int>((bounds.w - 640.0f * scale) / 2.0f),
+            top = static_cast<int>((bounds.h - 480.0f * scale) / 2.0f);
+  const auto corner =
+      ScreenPixel(bounds.x + left + static_cast<int>(8 * scale), bounds.y + top + static_cast<int>(8 * scale));
+  ASSERT_TRUE(corner.has_value()) << "the screen could not be read back";
+  EXPECT_EQ(*corner, (std::array<int, 3>{0, 128, 0}));
 
   g_DXDraw.ToggleFullscreen();
   Settle();
