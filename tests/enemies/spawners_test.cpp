@@ -103,15 +103,19 @@ TEST_P(SpawnTable, ReleasesExactlyThisAtTheseFrames) {
   ASSERT_NE(s, nullptr);
   const float x = s->x, y = s->y;
   std::vector<Release> seen;
+  // Once gone the spawner stays gone, even when a later enemy is given its
+  // address: after its last living frame, nothing has it as parent.
   bool alive = true;
+  int lastAliveFrame = 0;
   for (int i = 0; i < c.frames; ++i) {
     StepKeepingPlayer(true);
-    // Once gone it stays gone: a later enemy may be given its address.
     alive = alive && Alive(s);
+    if (alive) lastAliveFrame = i + 1;
   }
   for (const auto& r : rec.trace.enemies) {
     if (r.frame == 0) continue;  // the spawner itself
-    seen.push_back({static_cast<int>(r.frame), r.type, r.x - x, r.y - y, r.direction, r.parent == s});
+    const bool child = r.parent == s && static_cast<int>(r.frame) <= lastAliveFrame + 1;
+    seen.push_back({static_cast<int>(r.frame), r.type, r.x - x, r.y - y, r.direction, child});
   }
   ASSERT_EQ(seen.size(), c.releases.size()) << "type " << c.type;
   for (std::size_t i = 0; i < seen.size(); ++i) {

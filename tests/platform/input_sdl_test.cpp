@@ -99,8 +99,12 @@ TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
       for (int k = 0; k < plat::kKeyStateSize; ++k) {
         if (k != c.code && g_InputDevices.KeyState()[k]) others += std::to_string(k) + " ";
       }
-      Shell(std::string("xdotool keyup --window ") + window + " " + c.keysym);
-      WaitFor([&] { return !isDown(); });
+      // A busy X server can drop a release sent while the focus moves: send
+      // it again until the key is up, so it cannot linger into the next case.
+      for (int release = 0; release < 3; ++release) {
+        Shell(std::string("xdotool keyup --window ") + window + " " + c.keysym);
+        if (WaitFor([&] { return !isDown(); })) break;
+      }
     }
     EXPECT_TRUE(down) << c.keysym;
     EXPECT_EQ(others, "") << c.keysym;
