@@ -105,7 +105,7 @@ constexpr std::int32_t kHoverCycle = 60;
 constexpr std::int32_t kSlowShotRounds = 4;
 
 // Steps of the teleports (phase).
-enum TeleportStep : std::int32_t { kFadingOut = 0, kFadingIn = 1, kArrived = 2 };
+enum TeleportStep : std::int32_t { kFadingOut = 0, kFadingIn = 1 };
 // Steps of state 18 (phase).
 enum SideStep : std::int32_t {
   kLeftFadeIn = 0,
