@@ -29,6 +29,7 @@ struct StageBossCase {
 const StageBossCase kBosses[] = {
     {101, 1, 31, {25, 55, 75, 95}},
     {102, 2, 16, {20, 25, 50, 50, 95}},
+    {105, 5, 11, {25, 25, 50, 95}},
 };
 
 class StageBossTest : public BossFixture, public testing::WithParamInterface<StageBossCase> {
