@@ -5,7 +5,9 @@
 
 class CPlayerShotList : public CObjectList<CPlayerShot> {
  public:
-  CPlayerShotList() = default;
+  // Shots spawn effects and effects spawn shots: the effect list's lock is
+  // always taken first.
+  CPlayerShotList();
   ~CPlayerShotList() override = default;
 
   // Appends a shot of pattern `pattern` of the shot bank; a missing or empty

@@ -27,7 +27,7 @@ class CObjectList {
   // running at that moment (a clear from inside a pass) is deleted by the pass
   // once its routine returns.
   void Clear() {
-    CLockGuard guard(lock);
+    Guard guard(*this);
     for (auto it = objects.begin(); it != objects.end();) {
       if (MarkIfRunning(*it)) {
         ++it;
@@ -45,9 +45,33 @@ class CObjectList {
   CCriticalSection lock;
 
  protected:
+  // Lists that spawn into each other must nest their locks in one order: a
+  // list given an outer lock takes it before its own in its passes, spawns
+  // and clears. The lock is looked up each time, as its list may be remade.
+  using OuterLock = CCriticalSection* (*)();
+  void TakeFirst(OuterLock outer) { outer_ = outer; }
+
+  class Guard {
+   public:
+    explicit Guard(CObjectList& list) : outer_(list.outer_ ? list.outer_() : nullptr), inner_(list.lock) {
+      if (outer_) outer_->Enter();
+      inner_.Enter();
+    }
+    ~Guard() {
+      inner_.Leave();
+      if (outer_) outer_->Leave();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    CCriticalSection* outer_;
+    CCriticalSection& inner_;
+  };
+
   // Appends an object made by a Spawn operation (its count is 1).
   T* Append(std::unique_ptr<T> object) {
-    CLockGuard guard(lock);
+    Guard guard(*this);
     objects.push_back(object.get());
     return object.release();
   }
@@ -56,7 +80,7 @@ class CObjectList {
   // runs, gets routine(object) between an AddRef and a Release.
   template <typename Routine>
   void Pass(Routine&& routine) {
-    CLockGuard guard(lock);
+    Guard guard(*this);
     for (auto it = objects.begin(); it != objects.end();) {
       T* object = *it;
       object->AddRef();
@@ -95,4 +119,5 @@ class CObjectList {
 
   // Objects whose routine is on the stack, innermost last.
   std::vector<Running> running_;
+  OuterLock outer_ = nullptr;
 };
