@@ -11,7 +11,6 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
 #include "game/world/world.h"
 
 namespace {
@@ -53,10 +52,6 @@ constexpr std::int32_t kSummonSound = 17;
 
 // State 11.
 constexpr std::int32_t kRunMinFrames = 200;  // the run ends past 200 + a roll of 0-99
-constexpr float kRunSpeed = 2.5f;
-constexpr float kTurnLeftBeyond = 300.0f;  // from the view's left edge
-constexpr float kTurnRightBefore = 200.0f;
-constexpr std::int32_t kTurnChance = 20;
 
 // State 13.
 constexpr float kHighJumpVy = -16.0f;
@@ -80,8 +75,6 @@ struct StackedFan {
 constexpr StackedFan kFourFans[] = {{10.0f, 4.8f}, {15.0f, 5.2f}, {20.0f, 5.6f}, {25.0f, 6.0f}};
 constexpr StackedFan kSixFans[] = {{5.0f, 4.0f},  {10.0f, 4.2f}, {15.0f, 4.4f},
                                    {20.0f, 4.6f}, {25.0f, 4.8f}, {30.0f, 5.0f}};
-
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
 
 void PlaySound(const Boss101Variant& v, std::int32_t n) {
   if (v.sounds) g_World.PlaySE(n);
@@ -186,14 +179,7 @@ void Run(CEnemy& e, const Boss101Variant& v) {
     }
     boss::EndAttack(e, -1);  // the run step below still runs this frame
   }
-  if (e.HitWallStop()) e.direction = static_cast<std::int8_t>(-e.direction);
-  if (e.age % 20 == 0) {
-    // Keeps to the middle of the arena, turning there at random.
-    const float fromLeft = e.x - ViewX();
-    if (fromLeft > kTurnLeftBeyond && Roll(100) < kTurnChance) e.direction = -1;
-    if (fromLeft < kTurnRightBefore && Roll(100) < kTurnChance) e.direction = 1;
-  }
-  e.vx = kRunSpeed * static_cast<float>(e.direction);
+  boss::RunAcrossArena(e);
   e.savedAngle = static_cast<float>(Roll(9));
   switch (e.stateTimer % 100) {
     case 45:

@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_common.h"
 #include "game/objects/enemy.h"
+#include "game/stage/stage_map.h"
 #include "game/world/world.h"
 
 namespace boss {
@@ -29,6 +30,12 @@ constexpr std::int32_t kCrouchFrames = 6;     // grounded frames shown crouching
 constexpr std::int32_t kGroundedFrames = 10;  // a jump cycle stands until timer2 exceeds this
 constexpr float kHopBackVx = -4.0f;
 constexpr float kHopBackVy = -9.0f;
+
+constexpr float kRunSpeed = 2.5f;
+constexpr std::int32_t kRunTurnPeriod = 20;  // frames of age between chances to turn
+constexpr float kTurnLeftBeyond = 300.0f;    // from the view's left edge
+constexpr float kTurnRightBefore = 200.0f;
+constexpr std::int32_t kTurnChance = 20;
 
 // The entrance's steps (phase).
 enum EntranceStep : std::int32_t { kLanded = 0, kCrouching = 1, kPosing = 2, kHolding = 3, kGaugeAttached = 4 };
@@ -233,6 +240,17 @@ bool HopBack(CEnemy& e) {
     return false;
   }
   return e.timer2 > kGroundedFrames;
+}
+
+void RunAcrossArena(CEnemy& e) {
+  // The wall comes before the random turn of the same frame.
+  if (e.HitWallStop()) e.direction = static_cast<std::int8_t>(-e.direction);
+  if (e.age % kRunTurnPeriod == 0) {
+    const float fromLeft = e.x - (g_World.stageMap ? g_World.stageMap->viewX : 0.0f);
+    if (fromLeft > kTurnLeftBeyond && Roll(100) < kTurnChance) e.direction = -1;
+    if (fromLeft < kTurnRightBefore && Roll(100) < kTurnChance) e.direction = 1;
+  }
+  e.vx = kRunSpeed * static_cast<float>(e.direction);
 }
 
 }  // namespace boss

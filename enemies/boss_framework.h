@@ -143,4 +143,11 @@ float RolledJumpVx(CEnemy& e);
 // it has stood 11 frames after landing. The caller counts stateTimer.
 bool HopBack(CEnemy& e);
 
+// One frame of the run across the arena (bosses 101 and 103), after the
+// run's own end test: a wall turns the boss back; on every 20th frame of age
+// a fresh 20% roll may turn it left beyond 300 pixels from the view's left
+// edge, another right before 200, so it keeps to the middle; then it runs at
+// 2.5 pixels a frame.
+void RunAcrossArena(CEnemy& e);
+
 }  // namespace boss
