@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/util/math_tables.h"
 #include "tests/enemies/boss_fixture.h"
 #include "tests/support/spawn_recorder.h"
 
@@ -206,6 +207,9 @@ TEST_F(Boss103Test, EmittersThenAStreamFromTheTop) {
     EXPECT_NEAR(emitters[i].angle, expected[i].angle, 0.01f);
     EXPECT_EQ(emitters[i].speed, 1.0f);
     EXPECT_EQ(emitters[i].damage, 0);
+    // 30 pixels out from 16 above the feet of the boss, still at the top.
+    EXPECT_NEAR(emitters[i].x, e->x + CosDeg(expected[i].angle) * 30.0f, 1e-3f);
+    EXPECT_NEAR(emitters[i].y, e->y - 16.0f + SinDeg(expected[i].angle) * 30.0f, 1e-3f);
   }
   ASSERT_EQ(rec.SoundsIn(43).size(), 1u);
   EXPECT_EQ(rec.SoundsIn(43)[0], 37);

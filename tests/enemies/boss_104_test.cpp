@@ -214,6 +214,10 @@ TEST_F(Boss104Test, JumpWithADoubleVolley) {
         EXPECT_EQ(b.damage, 4);
         EXPECT_EQ(b.speed, r.speed);
         EXPECT_NEAR(b.angle, r.start + r.step * static_cast<float>(i), 0.01f);
+        if (!drift) {  // 25 pixels out from 32 above the feet of the boss, still at the top
+          EXPECT_NEAR(b.x, e->x + CosDeg(b.angle) * 25.0f, 1e-3f);
+          EXPECT_NEAR(b.y, e->y - 32.0f + SinDeg(b.angle) * 25.0f, 1e-3f);
+        }
       }
     }
     const float top = e->y;
@@ -460,6 +464,9 @@ TEST_F(Boss104Test, CeilingSprayAndItsFollowUps) {
       EXPECT_EQ(b.kind, 0);
       EXPECT_EQ(b.damage, 3);
       const float ft = static_cast<float>(t);
+      // From 16 below the feet of the hanging boss: 25 pixels out on the
+      // left, from the very point on the right.
+      EXPECT_NEAR(std::hypot(b.x - e->x, b.y - (e->y + 16.0f)), left ? 25.0f : 0.0f, 1e-3f);
       if (b.pattern == 8) {
         EXPECT_EQ(t % 6, 0);
         EXPECT_EQ(b.speed, 4.0f);
