@@ -100,6 +100,8 @@ for name in "${targets[@]}"; do
       result="TIMEOUT"
     elif grep -q 'out-of-memory\|malloc limit' "$log"; then
       result="OUT OF MEMORY"
+    elif grep -q 'ERROR: LeakSanitizer' "$log"; then
+      result="LEAK"
     else
       result="CRASH"
     fi
