@@ -135,20 +135,35 @@ void StartAttackKeepingTimer(CEnemy& e, std::int32_t state) {
   e.stateTimer = kNoResetTimer;
 }
 
+// An attack: the state, the timer2 at which it ends and what it fires.
+struct Attack {
+  std::int32_t state;
+  std::int32_t end;
+  void (*fire)(CEnemy&);
+  bool blocksItself = false;  // 121's arc: work2 := 1 when it ends
+};
+
 // One attack frame of either form: the first frame (stateTimer 0) clears
-// timer2 and phase; the state fires by timer2; at `end` the boss goes back to
-// the decision with every counter cleared (true), else both timers count.
-bool AttackFrame(CEnemy& e, std::int32_t end, void (*fire)(CEnemy&)) {
+// timer2 and phase; the state fires by timer2; at the end the boss goes back
+// to the decision with every counter cleared, else both timers count.
+void AttackFrame(CEnemy& e, const Attack& a) {
   Sway(e);
   if (e.stateTimer == 0) e.timer2 = e.phase = 0;
-  fire(e);
-  if (e.timer2 >= end) {
+  a.fire(e);
+  if (e.timer2 >= a.end) {
     castle::EndAttack(e);
-    return true;
+    if (a.blocksItself) e.work2 = 1;
+    return;
   }
   ++e.timer2;
   ++e.stateTimer;
-  return false;
+}
+
+// Runs a frame of the state's attack; other states only animate.
+void RunAttack(CEnemy& e, std::span<const Attack> attacks) {
+  for (const Attack& a : attacks) {
+    if (a.state == e.state) AttackFrame(e, a);
+  }
 }
 
 // --- boss 120 ---
@@ -238,6 +253,12 @@ void SprayFromBody(CEnemy& e) {
   }
 }
 
+constexpr Attack kGiantAttacks[] = {
+    {kShardLaunchers, 150, LaunchShards},
+    {kHeadShots, 250, FireHeadShots},
+    {kBodySpray, 250, SprayFromBody},
+};
+
 // State 20: shudders and explodes, and at 60 frames boss 121 takes its place.
 bool GiantChange(CEnemy& e) {
   auto& frames = e.timer2;
@@ -278,19 +299,11 @@ void Behaviour120(CEnemy& e) {
     case castle::kDecisionState:
       GiantDecide(e);
       break;
-    case kShardLaunchers:
-      AttackFrame(e, 150, LaunchShards);
-      break;
-    case kHeadShots:
-      AttackFrame(e, 250, FireHeadShots);
-      break;
-    case kBodySpray:
-      AttackFrame(e, 250, SprayFromBody);
-      break;
     case castle::kDefeatState:
       animate = GiantChange(e);
       break;
     default:
+      RunAttack(e, kGiantAttacks);
       break;
   }
   if (animate) e.Animate();
@@ -365,6 +378,13 @@ void FireHeadFan(CEnemy& e) {
   e.ShootFan(8, 0.0f, -kHeadHeight, 0.0f, e.aimAngle, 7, 15.0f, 2.0f, 6, 0);
 }
 
+constexpr Attack kSecondFormAttacks[] = {
+    {kBalls, 150, ThrowBalls},
+    {kBackFan, 90, FireBackFan},
+    {kArc, 180, FireArc, true},
+    {kHeadFan, 90, FireHeadFan},
+};
+
 // State 20: the wreck sinks, shudders, tilts and explodes under a rising
 // white that holds at full; the flash, the white falls, and 60 frames after
 // it is gone the clear item 12 appears high above.
@@ -430,22 +450,11 @@ void Behaviour121(CEnemy& e) {
     case castle::kDecisionState:
       SecondFormDecide(e);
       break;
-    case kBalls:
-      AttackFrame(e, 150, ThrowBalls);
-      break;
-    case kBackFan:
-      AttackFrame(e, 90, FireBackFan);
-      break;
-    case kArc:
-      if (AttackFrame(e, 180, FireArc)) e.work2 = 1;
-      break;
-    case kHeadFan:
-      AttackFrame(e, 90, FireHeadFan);
-      break;
     case castle::kDefeatState:
       animate = SecondFormDefeat(e);
       break;
     default:
+      RunAttack(e, kSecondFormAttacks);
       break;
   }
   if (animate) e.Animate();
