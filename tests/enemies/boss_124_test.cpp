@@ -307,6 +307,22 @@ TEST_F(Boss124Test, FirstFormRunsOrHopsAndShootsAhead) {
   EXPECT_GE(rec.trace.bullets.size(), 3u);
 }
 
+// A form without its boss has nobody to report to and goes at once, whether
+// it never had one or its boss went first.
+TEST_F(Boss124Test, FormWithoutItsBossGoes) {
+  CEnemy* orphan = Spawn(kObjectBank, 45, ViewX() + 256.0f, FloorY(), -1);
+  ASSERT_NE(orphan, nullptr);
+  Step();
+  EXPECT_FALSE(Alive(orphan));
+
+  CEnemy* puppet = nullptr;
+  CEnemy* form = FormDeciding(&puppet);
+  Step(3);
+  puppet->Release();
+  Step(2);  // the boss goes in the first pass, the form in the second
+  EXPECT_FALSE(Alive(form));
+}
+
 // The second phase: the leap (sound 50, 30 frames up, over the player's x at
 // 55, falling from 61) lands with sound 35 and rains six bombs at 40 ... 90,
 // 360 pixels above its feet; at 120 it dashes, or streams on a roll below 50.
