@@ -196,6 +196,28 @@ TEST_F(Boss123Test, PaceIsTwoAttacksThenAStepAside) {
   }
 }
 
+// Past the slam's 33%, the sweep takes a roll below 75 when the player's
+// feet are within 192 pixels of the view's top, below 50 otherwise; the
+// beams take the rest.
+TEST_F(Boss123Test, SweepIsLikelierWhenThePlayerIsHigh) {
+  const struct {
+    float playerFromTop;
+    std::uint32_t roll;
+    std::int32_t state;
+  } cases[] = {{191.0f, 74, 12}, {191.0f, 75, 15}, {192.0f, 49, 12}, {192.0f, 50, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.playerFromTop << " " << c.roll);
+    Enemies().Clear();
+    CEnemy* e = ArmedBoss();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(StepUntilThat([&] { return e->stateTimer == 16; }, 100));
+    SeedWhere(2, [&](const std::vector<std::uint32_t>& d) { return d[0] % 100 >= 33 && d[1] % 100 == c.roll; });
+    Player().y = ViewY() + c.playerFromTop;
+    Step();
+    EXPECT_EQ(e->state, c.state);
+  }
+}
+
 // The beams: sound 30, then for 60 frames a pair of pattern-44 shots at
 // speed 15 from 250 pixels up, 25 behind and 70 ahead, turning from 110
 // degrees by 1.2 a frame, every fifth pair of kind 50, the rest of kind 1;
