@@ -20,7 +20,6 @@ constexpr std::int32_t kWhiteFall = 2;
 constexpr std::int32_t kItemAfter = 60;  // frames from the white's end to the item
 constexpr std::int32_t kExplosionHalfWidth = 80;
 constexpr std::int32_t kExplosionHeight = 96;
-constexpr float kShudder = 5.0f;
 
 enum DefeatStep : std::int32_t { kExploding = 0, kWhiteFalling = 1, kAfterWhite = 2 };
 
@@ -67,7 +66,7 @@ void Explode(CEnemy& e, std::int32_t halfWidth, std::int32_t height) {
   g_World.SpawnEffect(kExplosionEffect, e.x + static_cast<float>(halfWidth) - e.homeX, e.y - e.homeY, e.direction);
 }
 
-void Shudder(CEnemy& e) { e.vx = e.vx == kShudder ? -kShudder : kShudder; }
+void Shudder(CEnemy& e, float amplitude) { e.vx = e.vx == amplitude ? -amplitude : amplitude; }
 
 void StandardDefeat(CEnemy& e, std::int32_t item) {
   auto& step = e.phase;

@@ -93,7 +93,8 @@ void StandardDefeat(CEnemy& e, std::int32_t item);
 // (2 halfWidth), y - Random % height), the offsets kept in homeX and homeY.
 void Explode(CEnemy& e, std::int32_t halfWidth, std::int32_t height);
 
-// The defeats' shudder: vx := -5 when it is 5, else 5.
-void Shudder(CEnemy& e);
+// The defeats' shudder: vx := -5 when it is 5, else 5 (boss 123's first
+// rumble shakes by 2).
+void Shudder(CEnemy& e, float amplitude = 5.0f);
 
 }  // namespace castle
