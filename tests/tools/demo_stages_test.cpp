@@ -78,7 +78,9 @@ TEST(DemoStages, EachBossStandsInTheStageThatEndsWithIt) {
     EXPECT_EQ(placed.at(boss), stages) << boss;
   }
   for (const auto& [type, stages] : placed) {
-    if (type > 100 && type < 200) EXPECT_EQ(expected.count(type), 1u) << "boss " << type << " is not expected";
+    if (type > 100 && type < 200) {
+      EXPECT_EQ(expected.count(type), 1u) << "boss " << type << " is not expected";
+    }
   }
 }
 

@@ -38,8 +38,8 @@ bool In(int type, std::initializer_list<int> types) {
 
 Look LookOf(int type) {
   if (type >= 100 && type < 200) {
-    // Types 113-118 have no routine and no room: plain, like any enemy.
-    if (type >= 113 && type <= 118) return {Role::Boss, 0};
+    // Types 100 and 113-118 have no routine and no room: plain, like any enemy.
+    if (type == 100 || (type >= 113 && type <= 118)) return {Role::Boss, 0};
     return {Role::Boss, kPatternNeverCulled};
   }
   if (type >= 200 && type < 300) {
