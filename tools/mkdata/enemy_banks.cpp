@@ -48,8 +48,7 @@ Look LookOf(int type) {
     const bool kept = In(type, {228, 229, 237, 245});
     return {Role::BossObject, kept ? kPatternNeverCulled : 0u};
   }
-  if (type == 325) return {Role::Platform, kCarries | kPatternNeverCulled};  // the lift rides through screens
-  if (In(type, {13, 45, 53, 57, 58, 315, 316, 338, 345})) return {Role::Platform, kCarries};
+  if (In(type, {13, 45, 53, 57, 58, 315, 316, 325, 338, 345})) return {Role::Platform, kCarries};
   if (type == 6) return {Role::Block, kPatternSolid};
   if (type == 7) return {Role::Platform, kPatternStandOn};
   if (type == 8) return {Role::Prop, kPatternNeverCulled | kScenery};
