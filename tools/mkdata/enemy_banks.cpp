@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint32_t kInk = Rgb(16, 16, 24);
 constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
 
-enum class Role { Creature, Gun, Platform, Block, Prop, Unseen, Boss, BossObject, Tall };
+enum class Role { Creature, Gun, Platform, Block, Prop, Unseen, Boss, BossObject, Tall, Plain };
 
 struct Look {
   Role role = Role::Creature;
@@ -61,6 +61,7 @@ Look LookOf(int type) {
                 339, 340, 341, 342, 343, 347, 348, 349, 350, 351, 10, 12,  48}))
     return {Role::Gun, 0};
   if (type == 336) return {Role::Tall, 0};
+  if (type == 344) return {Role::Plain, 0};  // no routine: a still figure for the play world's tests
   return {Role::Creature, 0};
 }
 
@@ -76,7 +77,7 @@ int FramesOf(int type) {
 
 // The body colour of a bank's ordinary enemies.
 std::uint32_t BankColour(int bank) {
-  const std::uint32_t colours[] = {Rgb(90, 190, 80), Rgb(220, 60, 40), Rgb(170, 80, 210), Rgb(50, 180, 190)};
+  const std::uint32_t colours[] = {Rgb(90, 180, 90), Rgb(200, 90, 40), Rgb(170, 80, 200), Rgb(60, 170, 180)};
   return colours[bank];
 }
 
@@ -128,6 +129,11 @@ void SmallFigure(Canvas& c, int x, int y, int bank, int type, int pose) {
       c.FillRect(x + 7, y + 14, 18, 18, Rgb(150, 110, 70));
       c.Outline(x + 7, y + 14, 18, 18, Rgb(90, 60, 40));
       c.FillRect(x + 7, y + 22, 18, 2, Rgb(90, 60, 40));
+      break;
+    case Role::Plain:
+      c.FillRect(x + 4, y + 6, 24, 26, body);
+      c.Outline(x + 4, y + 6, 24, 26, kInk);
+      Label(c, x + 16, y + 10, type);
       break;
     case Role::Unseen:
       break;
