@@ -201,32 +201,6 @@ void AddShapeBank(ContentSet& set, const std::string& folder, std::uint32_t colo
   }
 }
 
-// Every enemy and boss pattern carries animations 0-18: 18 is the highest
-// number any behaviour routine selects, so no routine switches to an
-// animation its pattern lacks (which would draw nothing).
-constexpr int kEnemyAnimations = 19;
-
-void AddEnemyBanks(ContentSet& set) {
-  const std::uint32_t colours[] = {Rgb(90, 180, 90), Rgb(200, 90, 40), Rgb(170, 80, 200), Rgb(60, 170, 180)};
-  const int counts[] = {64, 25, 63, 53};
-  for (int bank = 0; bank < 4; ++bank) {
-    char folder[32];
-    std::snprintf(folder, sizeof folder, "data/enemy/enemy%04d", bank);
-    set.Add(BankFile(folder, 0, "bmp"),
-            BankImage([&](Canvas& c, int x, int y, int cell) { ShapeFigure(c, x, y, cell, colours[bank], false); }));
-    for (int n = 0; n < counts[bank]; ++n) {
-      // Pattern i of bank s drives behaviour type 100 s + i.
-      PatternSpec p = SimplePattern(static_cast<std::int16_t>(100 * bank + n), 24, 26, kEnemyAnimations, n, 6);
-      p.hitPoints = bank == 1 ? 28 : 3;
-      p.attack = 2;
-      if (bank == 0 && n == 6) p.flags = 2;    // solid
-      if (bank == 0 && n == 7) p.flags = 1;    // stood on
-      if (bank == 0 && n == 8) p.flags = 128;  // never culled
-      AddPattern(set, folder, n, p);
-    }
-  }
-}
-
 void AddEventBank(ContentSet& set) {
   const std::string folder = "data/enemy/event0000";
   set.Add(BankFile(folder, 0, "bmp"), BankImage([](Canvas& c, int x, int y, int cell) {

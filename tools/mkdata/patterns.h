@@ -26,5 +26,7 @@ PatternFrameEntry CellFrame(int cell, std::int16_t duration, std::int16_t additi
 class ContentSet;
 // Every sprite bank the world loads: images and pattern files.
 void AddSpriteBanks(ContentSet& set);
+// The four enemy banks (enemy_banks.cpp).
+void AddEnemyBanks(ContentSet& set);
 
 }  // namespace mkdata

@@ -8,6 +8,7 @@
 
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
+#include "tools/mkdata/stage_kit.h"
 
 namespace mkdata {
 namespace {
@@ -64,47 +65,9 @@ std::vector<std::uint8_t> EncodeU32Table(const std::array<std::uint32_t, 64>& va
 
 namespace {
 
-// Chips of sheet 0, the collision layer's sheet.
-enum Chip : std::uint8_t {
-  kEmpty = 0,   // passable, transparent
-  kGround = 1,  // solid
-  kLadder = 2,  // passable ladder
-  kIce = 3,     // solid and slippery
-  kBrick = 4,   // solid wall
-  kBush = 5,    // passable, drawn in front of the actors
-  kBlock = 6,   // solid platform
-};
-// Chips of sheet 1, the background's sheet (all passable).
-enum BackChip : std::uint8_t { kSky = 0, kBackBricks = 1 };
-
-// The object layer's values (event kinds, doors and warp points).
-constexpr std::uint16_t kHealthPickup = 16;
-constexpr std::uint16_t kDoorOfPair0 = 24;
-constexpr std::uint16_t kWarpPoint0 = 25;
-
 constexpr std::uint32_t kPassable = 1;
 constexpr std::uint32_t kLadderBit = 2;
 constexpr std::uint32_t kSlippery = 4;
-
-ScreenSpec EmptyScreen(std::uint8_t area) {
-  ScreenSpec s;
-  s.area = area;
-  for (int t = 0; t < 240; ++t) {
-    s.sheet[0][t] = 1;
-    s.chip[0][t] = kSky;
-  }
-  return s;
-}
-
-void Fill(ScreenSpec& s, int layer, int col0, int col1, int row0, int row1, std::uint8_t chip) {
-  for (int c = col0; c <= col1; ++c)
-    for (int r = row0; r <= row1; ++r) s.chip[layer][ScreenSpec::Tile(c, r)] = chip;
-}
-
-void PlaceEnemy(ScreenSpec& s, int col, int row, std::uint8_t pattern) {
-  s.enemyEntry[ScreenSpec::Tile(col, row)] = pattern;
-  s.enemySet[ScreenSpec::Tile(col, row)] = 0;
-}
 
 std::vector<std::uint8_t> SheetImage(bool background) {
   Canvas c(256, 64);
@@ -114,6 +77,16 @@ std::vector<std::uint8_t> SheetImage(bool background) {
     c.FillRect(32, 0, 32, 32, Rgb(70, 60, 80));
     for (int y = 0; y < 32; y += 8)
       for (int x = 32 + (y / 8 % 2) * 8; x < 64; x += 16) c.Outline(x, y, std::min(16, 64 - x), 8, Rgb(50, 44, 60));
+    // Night sky with two stars, castle masonry, cave rock.
+    c.FillRect(64, 0, 32, 32, Rgb(14, 16, 48));
+    c.FillRect(64 + 7, 9, 2, 2, Rgb(230, 230, 200));
+    c.FillRect(64 + 22, 21, 2, 2, Rgb(200, 200, 240));
+    c.FillRect(96, 0, 32, 32, Rgb(84, 84, 96));
+    for (int y = 0; y < 32; y += 16)
+      for (int x = 96 + (y / 16 % 2) * 8; x < 128; x += 16) c.Outline(x, y, std::min(16, 128 - x), 16, Rgb(64, 64, 76));
+    c.FillRect(128, 0, 32, 32, Rgb(60, 44, 36));
+    c.FillCircle(128 + 10, 12, 5, Rgb(72, 54, 44));
+    c.FillCircle(128 + 23, 24, 4, Rgb(50, 36, 30));
     return c.ToBmp();
   }
   // Ground with grass on top.
@@ -138,6 +111,11 @@ std::vector<std::uint8_t> SheetImage(bool background) {
   // Platform block.
   c.FillRect(192, 0, 32, 32, Rgb(110, 110, 130));
   c.Outline(192, 0, 32, 32, ink, 2);
+  // Castle stone.
+  c.FillRect(224, 0, 32, 32, Rgb(150, 150, 160));
+  c.Outline(224, 0, 32, 16, Rgb(90, 90, 100));
+  c.Outline(224 + 8, 16, 16, 16, Rgb(90, 90, 100));
+  c.Outline(224, 0, 32, 32, ink);
   return c.ToBmp();
 }
 
@@ -149,68 +127,10 @@ std::string Numbered(const char* format, int n) {
 
 }  // namespace
 
-StageSpec DemoStage(std::int32_t version) {
-  StageSpec stage;
-  stage.version = version;
-
-  // Area 0, screen (0, 1): the start, with the left wall, a pillar and bushes.
-  ScreenSpec start = EmptyScreen(0);
-  Fill(start, 1, 0, 15, 14, 14, kGround);
-  Fill(start, 1, 0, 0, 0, 13, kBrick);
-  Fill(start, 1, 9, 9, 12, 13, kBrick);
-  Fill(start, 0, 2, 7, 9, 13, kBackBricks);
-  Fill(start, 2, 3, 4, 13, 13, kBush);
-  stage.screens[{0, 1}] = start;
-
-  // Area 0, screen (1, 1): ice on the left, a platform with a pickup above it.
-  ScreenSpec ice = EmptyScreen(0);
-  Fill(ice, 1, 0, 7, 14, 14, kIce);
-  Fill(ice, 1, 8, 15, 14, 14, kGround);
-  Fill(ice, 1, 6, 10, 10, 10, kBlock);
-  ice.object[ScreenSpec::Tile(8, 9)] = kHealthPickup;
-  PlaceEnemy(ice, 13, 13, 7);
-  stage.screens[{1, 1}] = ice;
-
-  // Area 0, screen (2, 1): a pit to jump over (falling in costs a life, and
-  // the player restarts on the ice screen) and a ladder up into area 1.
-  ScreenSpec ladder = EmptyScreen(0);
-  Fill(ladder, 1, 0, 15, 14, 14, kGround);
-  Fill(ladder, 1, 7, 8, 14, 14, kEmpty);
-  Fill(ladder, 1, 12, 12, 0, 13, kLadder);
-  Fill(ladder, 0, 10, 14, 4, 13, kBackBricks);
-  PlaceEnemy(ladder, 5, 13, 6);
-  stage.screens[{2, 1}] = ladder;
-
-  // Area 1, screen (2, 0): the ladder's top, a floor and a door.
-  ScreenSpec top = EmptyScreen(1);
-  Fill(top, 1, 0, 15, 9, 9, kGround);
-  Fill(top, 1, 0, 11, 10, 14, kBrick);  // the ladder climbs a shaft
-  Fill(top, 1, 13, 15, 10, 14, kBrick);
-  Fill(top, 1, 12, 12, 9, 14, kLadder);
-  Fill(top, 1, 0, 0, 0, 8, kBrick);
-  Fill(top, 1, 15, 15, 0, 8, kBrick);
-  top.object[ScreenSpec::Tile(3, 8)] = kDoorOfPair0;
-  stage.screens[{2, 0}] = top;
-
-  // Area 2, screen (3, 1): past the screen border, a warp point and the end wall.
-  ScreenSpec end = EmptyScreen(2);
-  Fill(end, 1, 0, 15, 14, 14, kGround);
-  Fill(end, 1, 15, 15, 0, 13, kBrick);
-  Fill(end, 1, 6, 8, 11, 11, kBlock);
-  end.object[ScreenSpec::Tile(4, 13)] = kWarpPoint0;
-  PlaceEnemy(end, 10, 13, 8);
-  stage.screens[{3, 1}] = end;
-
-  stage.restart = {RestartSpec{0, 1, 3, 13}, RestartSpec{1, 1, 3, 13}, RestartSpec{3, 1, 3, 13},
-                   RestartSpec{2, 0, 6, 8},  RestartSpec{2, 0, 6, 8},  RestartSpec{2, 0, 6, 8},
-                   RestartSpec{2, 0, 6, 8}};
-  return stage;
-}
-
 void AddStages(ContentSet& set) {
   for (int n = 0; n <= 15; ++n) {
     if (n == 14) continue;
-    set.Add(Numbered("data/stage/stage%02d.dat", n), EncodeStage(DemoStage(n == 1 ? 1 : 2)));
+    set.Add(Numbered("data/stage/stage%02d.dat", n), EncodeStage(GameStage(n)));
   }
 
   // Sheet 0: the collision layer; sheet 1: the background. Every sheet a stage
@@ -222,6 +142,7 @@ void AddStages(ContentSet& set) {
   front[kIce] = kSlippery;
   front[kBrick] = 0;
   front[kBlock] = 0;
+  front[kStone] = 0;
   std::array<std::uint32_t, 64> back{};
   back.fill(kPassable);
   set.Add("data/mapchip/map0000.bmp", SheetImage(false));
@@ -229,11 +150,14 @@ void AddStages(ContentSet& set) {
   set.Add("data/mapchip/map0001.bmp", SheetImage(true));
   set.Add("data/mapchip/map0001.dat", EncodeU32Table(back));
 
-  // Enemy table 0: pattern 7 comes with its screen, the others with their
-  // tile column or row.
+  // Enemy tables, one per bank: pattern 7 of bank 0, the bosses and the
+  // stage events (the blackout and the music markers) come with their
+  // screen, the others with their tile column or row.
   for (int n = 0; n < 16; ++n) {
     std::array<std::uint32_t, 64> flags{};
     if (n == 0) flags[7] = 1;
+    if (n == 1) flags.fill(1);
+    if (n == 3) flags[22] = flags[27] = flags[28] = flags[29] = 1;
     set.Add(Numbered("data/mapchip/enemy%04d.dat", n), EncodeU32Table(flags));
   }
 }

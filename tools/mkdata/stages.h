@@ -43,15 +43,18 @@ std::vector<std::uint8_t> EncodeStage(const StageSpec& stage);
 // spawn flags).
 std::vector<std::uint8_t> EncodeU32Table(const std::array<std::uint32_t, 64>& values);
 
-// The demo stage: three screens of one area with a wall, a pillar, ice, a
-// platform, a pit and a ladder up into a second area, and a third area behind a
-// screen border; four restart points, a door, a warp point and a pickup.
+// The demo game's stage `number` (0-13 and 15; no stage 14), described in
+// demo_stages.cpp. Every stage but the boss rush (10) opens with the same
+// screens: three of one area with a wall, a pillar, ice, a platform, a pit and
+// a ladder up into a second area with a door, and a third area behind a
+// screen border with the door's warp point.
+StageSpec GameStage(int number, std::int32_t version = 2);
+// Stage 0 in either version.
 StageSpec DemoStage(std::int32_t version);
 
 class ContentSet;
-// Stage files 0-13 and 15 (stage 1 in the first version, the others in the
-// second), chip sheets 0 and 1 with their attribute files and the sixteen
-// enemy tables.
+// Stage files 0-13 and 15, chip sheets 0 and 1 with their attribute files
+// and the sixteen enemy tables.
 void AddStages(ContentSet& set);
 
 }  // namespace mkdata
