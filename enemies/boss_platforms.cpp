@@ -101,7 +101,7 @@ void DriftingPlatform(CEnemy& e, const PlatformRule& rule) {
     e.Release();
     return;
   }
-  // It stops once its boss is beaten or gone, and carries on carrying.
+  // It stops once its boss is beaten or gone, and still carries (at speed 0).
   const bool bossFights = e.parent && e.parent->hp >= 1;
   e.vx = bossFights ? rule.vx : 0.0f;
   e.vy = bossFights ? rule.vy : 0.0f;

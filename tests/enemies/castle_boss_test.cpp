@@ -70,6 +70,10 @@ TEST_F(CastleBossTest, StandardDefeatTimeline) {
     CEnemy* e = EnteredBoss(row.type, 384.0f);
     ASSERT_NE(e, nullptr);
     const float x = e->x, y = e->y;
+    // The first explosion is the sequence's first draw: homeX, then homeY.
+    SeedRandom(77);
+    const std::uint32_t homeX = Random() % 160, homeY = Random() % 96;
+    SeedRandom(77);
     harness::SpawnRecorder rec;
     e->hp = 0;
     Step();
@@ -99,6 +103,10 @@ TEST_F(CastleBossTest, StandardDefeatTimeline) {
       EXPECT_GT(fx.y, y - 96.0f);
       EXPECT_LE(fx.y, y);
     }
+    ASSERT_FALSE(rec.trace.effects.empty());
+    EXPECT_EQ(rec.trace.effects[0].kind, 4);
+    EXPECT_EQ(rec.trace.effects[0].x, x + 80.0f - static_cast<float>(homeX));
+    EXPECT_EQ(rec.trace.effects[0].y, y - static_cast<float>(homeY));
     std::vector<int> flashSounds;
     for (const auto& snd : rec.trace.sounds) {
       if (snd.number == 35) blastSounds.push_back(static_cast<int>(snd.frame));
