@@ -280,6 +280,37 @@ TEST_F(Boss111Test, TurretCommands) {
   EXPECT_EQ(e->phase, 0);
 }
 
+// With its turrets: they go by their own rule after the leave command and
+// each lowers the count once; with none left the next decision sends out a
+// new pair (the turrets never culled, as their data makes them).
+TEST_F(Boss111Test, TheTurretCycleEndsWithTheCountBackAtZero) {
+  EnemyPattern(2, 28).flags |= kNeverCulled;
+  EnemyPattern(2, 29).flags |= kNeverCulled;
+  CEnemy* e = HoveringBoss();
+  ASSERT_NE(e, nullptr);
+  e->work3 = 5000;  // no solid phase from the decision
+  SeedRandom(3);
+  std::vector<std::int32_t> entered;
+  std::int32_t previous = e->state;
+  for (int f = 0; f < 3000 && entered.size() < 8; ++f) {
+    Step();
+    ASSERT_GE(e->work2, 0);
+    ASSERT_LE(e->work2, 2);
+    if (e->state != previous && e->state != 10) entered.push_back(e->state);
+    previous = e->state;
+  }
+  ASSERT_GE(entered.size(), 5u);
+  // Out, fire, leave, solid (whatever the cooldown), then out again once
+  // both turrets have gone.
+  EXPECT_EQ(entered[0], 12);
+  EXPECT_EQ(entered[1], 13);
+  EXPECT_EQ(entered[2], 14);
+  EXPECT_EQ(entered[3], 11);
+  std::size_t again = 4;
+  while (again < entered.size() && entered[again] != 12) ++again;
+  ASSERT_LT(again, entered.size());
+}
+
 // Seeded fights from the first decision to the standard defeat: item 10,
 // gauge detached, no NaN, bounded counts, every state, same seed same trace.
 TEST_F(Boss111Test, SeededFightsEndInTheStandardDefeat) {
