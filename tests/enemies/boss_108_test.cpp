@@ -216,11 +216,15 @@ TEST_F(Boss108Test, PerchLeapTakeOff) {
   }
 }
 
-// Every leap from every perch lands on the perch it aimed at: the flight
+// Every leap from every perch: vx to the target over the flight time of
+// its band and choice, and the landing on the perch it aimed at (the flight
 // times fit ledges 64 pixels wide, stepping 32 pixels down toward the
-// middle.
+// middle).
 TEST_F(Boss108Test, EveryPerchLeapLandsOnItsTarget) {
   const std::int32_t rightTargets[] = {5, 6, 7}, leftTargets[] = {3, 2, 1};
+  // Flight frames by band (A-D) and choice.
+  const float frames[4][3] = {{60, 58, 56}, {58, 56, 53}, {56, 53, 51}, {53, 51, 48}};
+  const int bandOf[] = {0, 0, 1, 2, 3, 2, 1, 0};  // by perch number
   for (std::int32_t from = 1; from <= 7; ++from) {
     for (std::uint32_t choice = 0; choice < 3; ++choice) {
       SCOPED_TRACE(testing::Message() << "perch " << from << " choice " << choice);
@@ -229,9 +233,12 @@ TEST_F(Boss108Test, EveryPerchLeapLandsOnItsTarget) {
       ASSERT_NE(e, nullptr);
       const int draws = from == 4 ? 2 : 1;
       SeedWhere(draws, [&](const std::vector<std::uint32_t>& d) { return d[draws - 1] % 3 == choice; });
+      const float x0 = e->x;
       Enter(e, 11);
-      ASSERT_TRUE(StepUntil([&] { return e->stateTimer > 1 && e->vy == 0.0f && e->vx == 0.0f; }, 120));
+      Step();
       const std::int32_t target = from < 4 ? rightTargets[choice] : leftTargets[choice];
+      EXPECT_NEAR(e->vx, (ViewX() + PerchNumber(target).x - x0) / frames[bandOf[from]][choice], 1e-4f);
+      ASSERT_TRUE(StepUntil([&] { return e->vy == 0.0f && e->vx == 0.0f; }, 120));
       EXPECT_EQ(e->work2, target);
       EXPECT_EQ(Feet(e), PerchNumber(target).feet);
       EXPECT_NEAR(FromLeft(e), PerchNumber(target).x, 16.0f);
