@@ -193,7 +193,7 @@ void EndJump(CEnemy& e, const JumpState& jump) {
 
 // One frame of a jump state: no fall cap, shots by stateTimer (counted from
 // 1 on the first frame) or at the apex, a short crouch after landing.
-void Jump(CEnemy& e, const JumpState& jump) {
+void JumpFrame(CEnemy& e, const JumpState& jump) {
   if (e.stateTimer == 0) {
     e.timer2 = 0;
     e.work1 = 0;
@@ -348,7 +348,7 @@ void Behaviour107(CEnemy& e) {
       WarpRun(e, kFromLeft, 1);
       break;
     default:
-      if (const JumpState* jump = FindJump(e.state)) Jump(e, *jump);
+      if (const JumpState* jump = FindJump(e.state)) JumpFrame(e, *jump);
       break;
   }
   e.Animate();

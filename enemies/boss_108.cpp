@@ -128,7 +128,8 @@ void LandOnPerch(CEnemy& e) {
   UpdatePerch(e);
 }
 
-void EndAttack(CEnemy& e, std::int32_t startTimer) {
+// An attack's end: standing in state 10, its step and count cleared.
+void BackToDecision(CEnemy& e, std::int32_t startTimer) {
   e.SetAnimation(boss::kAnimStand);
   boss::EndAttack(e, startTimer);
   e.phase = 0;
@@ -196,7 +197,7 @@ void PerchLeap(CEnemy& e) {
     shotMode = kNoShot;
     LandOnPerch(e);
     if (e.timer2 > kGroundedFrames) {
-      EndAttack(e, 0);
+      BackToDecision(e, 0);
       FollowUp(e);
       return;
     }
@@ -227,7 +228,7 @@ void UpwardSweep(CEnemy& e) {
   }
   if (e.stateTimer % 10 == 9 && e.stateTimer < 70) e.SetAnimation(boss::kAnimStand);
   if (e.stateTimer == kSweepEnd) {
-    EndAttack(e, 30);
+    BackToDecision(e, 30);
     if (Roll(100) < 50) boss::StartAttack(e, kPerchLeap, boss::kAnimJump);
     return;
   }
@@ -277,7 +278,7 @@ void MiddleShot(CEnemy& e) {
       ShootFast(e);
     }
     if (e.timer2 > kFiringEnd) {
-      EndAttack(e, 0);
+      BackToDecision(e, 0);
       return;
     }
     ++e.timer2;
@@ -317,7 +318,7 @@ void Missiles(CEnemy& e) {
   if (step == kDropping && e.LandOnFloor() != 0) {
     boss::LandingRule(e);
     if (e.timer2 > kGroundedFrames) {
-      EndAttack(e, 0);
+      BackToDecision(e, 0);
       return;
     }
   }
