@@ -34,6 +34,7 @@ class Boss107Test : public BossFixture {
     std::int8_t direction;
     float vx, vy;  // after the frame
     std::int16_t animation;
+    float aimAngle;
   };
 
   // Runs the boss from its current state until it is back in state 10 (or
@@ -43,9 +44,9 @@ class Boss107Test : public BossFixture {
     frames_.assign(1, Frame{});
     landed_ = 0;
     for (int frame = 1; frame <= limit; ++frame) {
-      Frame f{e->x, e->y, e->direction, 0.0f, 0.0f, 0};
+      Frame f{e->x, e->y, e->direction, 0.0f, 0.0f, 0, 0.0f};
       Step();
-      f.vx = e->vx, f.vy = e->vy, f.animation = e->animation;
+      f.vx = e->vx, f.vy = e->vy, f.animation = e->animation, f.aimAngle = e->aimAngle;
       frames_.push_back(f);
       if (landed_ == 0 && frame > 1 && e->vy == 0.0f && e->y == FloorY()) landed_ = frame;
       if (e->state == 10) return frame;
@@ -172,13 +173,11 @@ TEST_F(Boss107Test, JumpAttacks) {
       EXPECT_EQ(s.parent, e);
       EXPECT_EQ(s.x, at.x + 16.0f * static_cast<float>(at.direction));
       EXPECT_EQ(s.y, at.y - 16.0f);
-    }
-    if (!c.shells.empty()) {
-      const Shell& last = c.shells.back();
-      EXPECT_NEAR(e->aimAngle, AimAt(last.aimFrame) + last.offset, 0.01f);
+      // The course the shell takes from the boss as it is born.
+      EXPECT_NEAR(frames_[static_cast<std::size_t>(want.frame)].aimAngle, AimAt(want.aimFrame) + want.offset, 0.01f);
     }
 
-    std::vector<std::pair<int, int>> sounds;  // the boss's own (bursting bullets play 35)
+    std::vector<std::pair<int, int>> sounds;  // the boss's own (shells and lobbed bullets burst with 35)
     for (const auto& s : rec.trace.sounds)
       if (s.number != 35) sounds.emplace_back(static_cast<int>(s.frame), s.number);
     EXPECT_EQ(sounds, c.sounds);
