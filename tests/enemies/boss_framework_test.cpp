@@ -26,10 +26,18 @@ struct StageBossCase {
   std::vector<std::uint32_t> linkBounds;
 };
 
+// One row per boss, kept one to a line.
+// clang-format off
 const StageBossCase kBosses[] = {
-    {101, 1, 31, {25, 55, 75, 95}},         {102, 2, 16, {20, 25, 50, 50, 95}}, {103, 3, 11, {25, 25, 45, 70, 95}},
-    {104, 4, 11, {10, 25, 25, 33, 33, 95}}, {105, 5, 11, {25, 25, 50, 95}},
+    {101, 1, 31, {25, 55, 75, 95}},
+    {102, 2, 16, {20, 25, 50, 50, 95}},
+    {103, 3, 11, {25, 25, 45, 70, 95}},
+    {104, 4, 11, {10, 25, 25, 33, 33, 95}},
+    {105, 5, 11, {25, 25, 50, 95}},
+    {107, 7, 11, {25, 40, 25, 20, 20}},
+    {108, 8, 31, {35, 35, 20, 15}},
 };
+// clang-format on
 
 class StageBossTest : public BossFixture, public testing::WithParamInterface<StageBossCase> {
  protected:
