@@ -94,8 +94,17 @@ TEST_F(RenderWindowTest, AltEnterTogglesDesktopFullScreenAndBack) {
   const float scale = std::min(bounds.w / 640.0f, bounds.h / 480.0f);
   const int left = static_cast<int>((bounds.w - 640.0f * scale) / 2.0f),
             top = static_cast<int>((bounds.h - 480.0f * scale) / 2.0f);
-  const auto corner =
-      ScreenPixel(bounds.x + left + static_cast<int>(8 * scale), bounds.y + top + static_cast<int>(8 * scale));
+  // A busy X server may take a while to move and size the window, and other
+  // tests' windows may open over it: raise it and show the frame again until
+  // it is there, for a bounded number of tries.
+  std::optional<std::array<int, 3>> corner;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    corner = ScreenPixel(bounds.x + left + static_cast<int>(8 * scale), bounds.y + top + static_cast<int>(8 * scale));
+    if (corner == std::array<int, 3>{0, 128, 0}) break;
+    SDL_RaiseWindow(window);
+    Settle();
+    Frame(0xFF008000u);
+  }
   ASSERT_TRUE(corner.has_value()) << "the screen could not be read back";
   EXPECT_EQ(*corner, (std::array<int, 3>{0, 128, 0}));
 
