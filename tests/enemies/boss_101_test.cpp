@@ -15,24 +15,7 @@ namespace {
 
 using namespace boss_test;
 
-class Boss101Test : public BossFixture {
- protected:
-  // Runs the state from its first frame until the boss is back in state 10;
-  // the frame it got there (0 if it did not within `limit`).
-  int RunAttack(CEnemy* e, int state, int limit = 600) {
-    Enter(e, state);
-    for (int frame = 1; frame <= limit; ++frame) {
-      Step();
-      if (e->state == 10) return frame;
-    }
-    return 0;
-  }
-  static std::map<float, int> SpeedCounts(const std::vector<SpawnTrace::Bullet>& bullets) {
-    std::map<float, int> counts;
-    for (const auto& b : bullets) ++counts[b.speed];
-    return counts;
-  }
-};
+using Boss101Test = BossFixture;
 
 // State 12 with one jump: the apex shot by the rolled mode (the four stacked
 // fans B2, the twelve fans B3 or the slow shot B4), sound 26, animation 7;

@@ -18,14 +18,10 @@ using namespace boss_test;
 
 class Boss102Test : public BossFixture {
  protected:
+  // Attacks start with no hang left over from an earlier jump.
   int RunAttack(CEnemy* e, int state, int limit = 600) {
-    Enter(e, state);
     e->work1 = 0;
-    for (int frame = 1; frame <= limit; ++frame) {
-      Step();
-      if (e->state == 10) return frame;
-    }
-    return 0;
+    return BossFixture::RunAttack(e, state, limit);
   }
 };
 

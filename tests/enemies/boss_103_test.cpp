@@ -19,21 +19,6 @@ using namespace boss_test;
 
 class Boss103Test : public BossFixture {
  protected:
-  // Runs the state from its first frame until the boss is back in state 10;
-  // the frame it got there (0 if it did not within `limit`).
-  int RunAttack(CEnemy* e, int state, int limit = 600) {
-    Enter(e, state);
-    for (int frame = 1; frame <= limit; ++frame) {
-      Step();
-      if (e->state == 10) return frame;
-    }
-    return 0;
-  }
-  static std::map<float, int> SpeedCounts(const std::vector<SpawnTrace::Bullet>& bullets) {
-    std::map<float, int> counts;
-    for (const auto& b : bullets) ++counts[b.speed];
-    return counts;
-  }
   static bool HasAngle(const std::vector<float>& angles, float a) {
     return std::any_of(angles.begin(), angles.end(), [&](float x) { return std::fabs(x - a) < 0.01f; });
   }

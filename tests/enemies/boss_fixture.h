@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -125,6 +126,23 @@ class BossFixture : public enemy_test::EnemyFixture {
     }
     ADD_FAILURE() << "no seed takes the branch";
     return 0;
+  }
+
+  // Runs the state from its first frame until the boss is back in state 10;
+  // the frame it got there (0 if it did not within `limit`).
+  int RunAttack(CEnemy* e, int state, int limit = 600) {
+    Enter(e, state);
+    for (int frame = 1; frame <= limit; ++frame) {
+      Step();
+      if (e->state == 10) return frame;
+    }
+    return 0;
+  }
+  // How many of the bullets fly at each speed.
+  static std::map<float, int> SpeedCounts(const std::vector<SpawnTrace::Bullet>& bullets) {
+    std::map<float, int> counts;
+    for (const auto& b : bullets) ++counts[b.speed];
+    return counts;
   }
 
   // Puts a standing boss in state `state` from its first frame.
