@@ -1,6 +1,10 @@
 // How fast the installer rebuilds a large file from its delta stream,
-// against a plain copy of the same bytes in the same run.
+// against a plain copy of the same bytes and against `xdelta3 -d` rebuilding
+// the same pair in the same run. Run bench/setup.sh once to install xdelta3;
+// without it that comparison is skipped with a line saying so.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -138,9 +142,53 @@ void BM_CopyFile(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+// Runs a program found on the PATH with these arguments; true when it ran and
+// exited with 0.
+bool run_program(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool xdelta3_installed() { return run_program({"xdelta3", "-V"}); }
+
+// The peer on the same pair: xdelta3 makes its own delta once (-e), then
+// each iteration rebuilds the target from it (-d) into a new file. Timed on
+// the wall clock, as the work happens in another process.
+void BM_Xdelta3Decode(benchmark::State& state) {
+  if (!xdelta3_installed()) {
+    state.SkipWithError("xdelta3 is not installed (bench/setup.sh installs it): no comparison");
+    return;
+  }
+  const Pair& p = pair();
+  const fs::path dir = fs::temp_directory_path() / ("patch-bench-xdelta3-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string source = dir / "talvenik.dat", target = dir / "target.dat", delta = dir / "delta.vcdiff",
+                    out = dir / "talvenik_e.dat";
+  write_file(source, p.source);
+  write_file(target, p.target);
+  if (!run_program({"xdelta3", "-e", "-f", "-s", source, target, delta})) {
+    state.SkipWithError("xdelta3 -e failed");
+    fs::remove_all(dir);
+    return;
+  }
+  for (auto _ : state) {
+    if (!run_program({"xdelta3", "-d", "-f", "-s", source, delta, out})) state.SkipWithError("xdelta3 -d failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.target.size()));
+  state.counters["stream_bytes"] = static_cast<double>(fs::file_size(delta));
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyInMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyPatchToFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyPatchToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Xdelta3Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,13 +16,61 @@
 #include <new>
 #include <vector>
 
+#include "patcher/byte_buffer.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Both sums wrap in 32 bits, so a run of bytes can be summed as a whole:
+// after n bytes x[0..n) from (a, b), a grows by the sum of x and b by n * a
+// plus the sum of (n - j) * x[j]. That lets sixteen bytes at a time be taken
+// without the one-add-per-byte chain of the plain loop.
+void checksum_bytes(const uint8_t* p, size_t n, uint32_t& a, uint32_t& b) {
+  for (size_t i = 0; i < n; ++i) {
+    a += p[i];
+    b += a;
+  }
+}
+
+#if defined(__SSE2__)
+void checksum_blocks(const uint8_t* p, size_t blocks, uint32_t& a, uint32_t& b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  __m128i sum = zero;       // bytes of the blocks so far
+  __m128i prefixes = zero;  // for each block, the sum of the blocks before it
+  __m128i weighted = zero;  // each block's bytes times 16 down to 1
+  for (size_t k = 0; k < blocks; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    prefixes = _mm_add_epi32(prefixes, sum);
+    sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights_low));
+    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights_high));
+  }
+  auto total = [](__m128i x) {
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), x);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  };
+  b += static_cast<uint32_t>(blocks * 16) * a + 16u * total(prefixes) + total(weighted);
+  a += total(sum);
+}
+#endif
+
+}  // namespace
+
 uint32_t checksum(std::span<const uint8_t> bytes) {
   uint32_t a = 0;
   uint32_t b = 0;
-  for (const uint8_t byte : bytes) {
-    a += byte;
-    b += a;
-  }
+  size_t done = 0;
+#if defined(__SSE2__)
+  done = bytes.size() / 16 * 16;
+  checksum_blocks(bytes.data(), bytes.size() / 16, a, b);
+#endif
+  checksum_bytes(bytes.data() + done, bytes.size() - done, a, b);
   return b & 0xFFFFFFu;
 }
 
@@ -317,13 +365,14 @@ bool output_already_patched(int dir_fd, const std::string& name, const PatchEntr
   if (static_cast<uint64_t>(st.st_size) != entry.target_size) return false;
   uint32_t a = 0;
   uint32_t b = 0;
-  std::vector<uint8_t> piece(1 << 16);
+  const std::optional<ByteBuffer> piece = ByteBuffer::allocate(1 << 16);
+  if (!piece) return false;
   uint64_t left = entry.target_size;
   while (left > 0) {
-    const ssize_t got = ::read(fd, piece.data(), left < piece.size() ? static_cast<size_t>(left) : piece.size());
+    const ssize_t got = ::read(fd, piece->data(), left < piece->size() ? static_cast<size_t>(left) : piece->size());
     if (got <= 0) return false;
     for (ssize_t i = 0; i < got; ++i) {
-      a += piece[static_cast<size_t>(i)];
+      a += piece->data()[i];
       b += a;
     }
     left -= static_cast<uint64_t>(got);
@@ -373,12 +422,13 @@ void remove_leftovers(int dir_fd, std::span<const PatchEntry> table) {
 // of any size can be written unchanged without holding it in memory.
 bool copy_source(Stream* source, uint64_t size, PendingOutput& out) {
   if (stream_seek(source, 0, SEEK_SET) != 0) return false;
-  std::vector<uint8_t> piece(1 << 16);
+  const std::optional<ByteBuffer> piece = ByteBuffer::allocate(1 << 16);
+  if (!piece) return false;
   uint64_t left = size;
   while (left > 0) {
-    const size_t want = left < piece.size() ? static_cast<size_t>(left) : piece.size();
-    if (stream_read(source, piece.data(), 1, want) != want) return false;
-    out.write(std::span<const uint8_t>(piece.data(), want));
+    const size_t want = left < piece->size() ? static_cast<size_t>(left) : piece->size();
+    if (stream_read(source, piece->data(), 1, want) != want) return false;
+    out.write(std::span<const uint8_t>(piece->data(), want));
     if (!out.ok()) return false;
     left -= want;
   }
@@ -432,33 +482,29 @@ Outcome patch_entry(int dir_fd, const std::string& folder, const PatchEntry& ent
   };
   if (measured != entry.source_size) return write_source_unchanged("wrong size");
 
-  std::vector<uint8_t> source_bytes;
-  std::vector<uint8_t> target_bytes;
-  try {
-    source_bytes.resize(static_cast<size_t>(measured));
-  } catch (const std::bad_alloc&) {
-    return failed("out of memory");  // nothing written, an earlier output stays
-  }
-  if (!source_bytes.empty() &&
-      stream_read(source.get(), source_bytes.data(), 1, source_bytes.size()) != source_bytes.size()) {
+  // Neither buffer is zero-filled: the read fills the source completely or
+  // fails, and the target is read only after a decode that wrote every byte.
+  const std::optional<ByteBuffer> source_bytes = ByteBuffer::allocate(static_cast<size_t>(measured));
+  if (!source_bytes) return failed("out of memory");  // nothing written, an earlier output stays
+  if (!source_bytes->empty() &&
+      stream_read(source.get(), source_bytes->data(), 1, source_bytes->size()) != source_bytes->size()) {
     return failed("cannot read");
   }
-  if (checksum(source_bytes) != (entry.source_checksum & 0xFFFFFFu)) return write_source_unchanged("wrong checksum");
-  try {
-    target_bytes.resize(entry.target_size);
-  } catch (const std::bad_alloc&) {
-    return write_source_unchanged("out of memory");
+  if (checksum(source_bytes->bytes()) != (entry.source_checksum & 0xFFFFFFu)) {
+    return write_source_unchanged("wrong checksum");
   }
+  const std::optional<ByteBuffer> target_bytes = ByteBuffer::allocate(entry.target_size);
+  if (!target_bytes) return write_source_unchanged("out of memory");
   const std::span<const uint8_t> delta(entry.stream, entry.stream == nullptr ? 0 : entry.stream_len);
   out.emplace(dir_fd, folder, *out_name, source_stat.st_mode);
   if (!out->ok()) return failed(write_failure(out->error()));
   sink.set_range(entry.target_size);
-  if (!decode(source_bytes, delta, target_bytes, &sink) ||
-      checksum(target_bytes) != (entry.target_checksum & 0xFFFFFFu)) {
+  if (!decode(source_bytes->bytes(), delta, target_bytes->bytes(), &sink) ||
+      checksum(target_bytes->bytes()) != (entry.target_checksum & 0xFFFFFFu)) {
     // A broken stream never produces a file that looks patched.
     return write_source_unchanged("bad patch data");
   }
-  out->write(target_bytes);
+  out->write(target_bytes->bytes());
   if (!out->commit()) return failed(write_failure(out->error()));
   return {};
 }

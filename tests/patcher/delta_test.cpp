@@ -28,6 +28,30 @@ TEST(Checksum, KnownValues) {
   EXPECT_EQ(checksum(Bytes(1 << 20, 0xFF)), 0xF80000u);
 }
 
+// The sum is taken sixteen bytes at a time: every length and starting
+// alignment around those blocks must agree with the plain byte-by-byte sum.
+TEST(Checksum, AgreesWithTheByteByByteSumAtAnyLengthAndAlignment) {
+  auto plain = [](std::span<const uint8_t> bytes) {
+    uint32_t a = 0, b = 0;
+    for (const uint8_t byte : bytes) {
+      a += byte;
+      b += a;
+    }
+    return b & 0xFFFFFFu;
+  };
+  const Bytes noise = random_bytes(70000, 5);
+  for (size_t start = 0; start < 16; ++start) {
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31}, size_t{33},
+                                size_t{255}, size_t{4097}, size_t{69000}}) {
+      const std::span<const uint8_t> bytes(noise.data() + start, length);
+      EXPECT_EQ(checksum(bytes), plain(bytes)) << "start " << start << ", length " << length;
+    }
+  }
+  // Sums that wrap many times over.
+  const Bytes ones((1 << 20) + 7, 0xFF);
+  EXPECT_EQ(checksum(ones), plain(ones));
+}
+
 TEST(Varint, GroupsMostSignificantFirstWithTrailingContinuationBits) {
   struct Case {
     Bytes bits_then_padding;
