@@ -123,7 +123,8 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   height_ = height;
   rowLength_ = (width + 3) & ~3u;
   const std::size_t outBytesPerPixel = BytesPerPixel();
-  pixels_.assign(static_cast<std::size_t>(rowLength_) * height * outBytesPerPixel, 0);
+  pixels_.resize(static_cast<std::size_t>(rowLength_) * height * outBytesPerPixel);
+  const std::size_t padding = static_cast<std::size_t>(rowLength_ - width) * outBytesPerPixel;
 
   const std::size_t sourceBytesPerPixel = bits / 8;
   for (std::uint32_t y = 0; y < height; ++y) {
@@ -132,6 +133,7 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     switch (depth) {
       case 8:
         std::memcpy(out, source, width);
+        out += width;
         break;
       case 16:
         for (std::uint32_t x = 0; x < width; ++x, out += 2) {
@@ -165,10 +167,13 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
         break;
       case 32:
         std::memcpy(out, source, static_cast<std::size_t>(width) * 4);
+        out += static_cast<std::size_t>(width) * 4;
         break;
       default:
         break;
     }
+    // The row's padding reads as zero pixels (packing and copies read it).
+    std::memset(out, 0, padding);
   }
   return true;
 }
@@ -262,7 +267,7 @@ bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint
 bool CBmpImage::Pack() {
   const std::size_t pixelBytes = BytesPerPixel();
   if (IsPacked() || pixels_.empty() || pixelBytes == 0) return false;
-  std::vector<std::uint8_t> runs;
+  UninitialisedBytes runs;
   const std::size_t count = pixels_.size() / pixelBytes;
   for (std::size_t i = 0; i < count;) {
     const std::uint8_t* value = pixels_.data() + i * pixelBytes;

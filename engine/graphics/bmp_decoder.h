@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/util/uninitialised_bytes.h"
+
 class CBmpImage {
  public:
   // Largest width or height accepted; larger headers are refused as corrupt.
@@ -88,5 +90,7 @@ class CBmpImage {
   const char* refusal_ = nullptr;
   std::optional<std::array<std::uint16_t, 256>> colourTable_;
   // Decoded pixels, rowLength_ apart; after Pack the run data instead.
-  std::vector<std::uint8_t> pixels_;
+  // Decoding writes every byte (the padding at each row's end too), so the
+  // buffer is not zero-filled first.
+  UninitialisedBytes pixels_;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "engine/framework/run_control.h"
 
@@ -35,10 +34,12 @@ void CSoundManager::Init() {
   format.blockAlign = 2;
   format.bitsPerSample = 16;
   format.cbSize = 0;
-  const std::vector<std::uint8_t> silence(kVoiceBytes, 0);
+  // 512 KB of zero samples each. New buffers are silent already, so none is
+  // copied in: the 32 MB of voices the game never plays through stay
+  // untouched memory instead of being written twice at start.
   for (int i = 0; i < kVoiceCount; ++i) {
-    voices_[i].CreateFromData(silence.data(), kVoiceBytes, format);
-    voices3D_[i].CreateFromData(silence.data(), kVoiceBytes, format);
+    voices_[i].CreateFromData(nullptr, kVoiceBytes, format);
+    voices3D_[i].CreateFromData(nullptr, kVoiceBytes, format);
   }
   nextVoice_ = 0;
   nextVoice3D_ = 0;

@@ -162,8 +162,9 @@ class SoundBuffer {
   std::shared_ptr<State> state_;
 };
 
-// A zero-filled, stopped buffer at position 0 and full volume. Null when the
-// format or size is refused (3D only for mono) or the output is not open.
+// A silent (zero; 0x80 for 8-bit), stopped buffer at position 0 and full
+// volume. Null when the format or size is refused (3D only for mono), the
+// memory cannot be had or the output is not open.
 std::unique_ptr<SoundBuffer> CreateSoundBuffer(const WaveFormat& format, std::uint32_t bytes, bool with3D = false);
 
 // The listener of 3D sound. Like the placement of 3D buffers, what is set

@@ -31,7 +31,9 @@ std::unique_ptr<SoundBuffer> CreateSoundBuffer(const WaveFormat& format, std::ui
   auto state = std::make_shared<SoundBuffer::State>();
   state->format = format;
   state->format.cbSize = 0;
-  state->data.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00);
+  state->data = ZeroedBlock(bytes);
+  if (!state->Samples()) return nullptr;
+  if (format.bitsPerSample == 8) std::memset(state->Samples(), 0x80, bytes);  // unsigned 8-bit silence
   state->frames = bytes / format.blockAlign;
   state->with3D = with3D;
   std::unique_ptr<SoundBuffer> buffer(new SoundBuffer);
@@ -50,7 +52,7 @@ SoundBuffer::~SoundBuffer() {
 
 const WaveFormat& SoundBuffer::Format() const { return state_->format; }
 
-std::uint32_t SoundBuffer::Size() const { return static_cast<std::uint32_t>(state_->data.size()); }
+std::uint32_t SoundBuffer::Size() const { return static_cast<std::uint32_t>(state_->data.Size()); }
 
 std::int32_t SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, BufferLock& lock) {
   const std::uint32_t size = Size();
@@ -58,8 +60,8 @@ std::int32_t SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, Buffer
   lock = BufferLock{};
   lock.guard_ = std::unique_lock<std::mutex>(state_->dataMutex);
   const std::uint32_t n1 = std::min(bytes, size - offset);
-  lock.first = std::span<std::uint8_t>(state_->data.data() + offset, n1);
-  if (n1 < bytes) lock.second = std::span<std::uint8_t>(state_->data.data(), bytes - n1);
+  lock.first = std::span<std::uint8_t>(state_->Samples() + offset, n1);
+  if (n1 < bytes) lock.second = std::span<std::uint8_t>(state_->Samples(), bytes - n1);
   return kAudioOk;
 }
 

@@ -28,7 +28,7 @@ void UpdateGains(SoundBuffer::State& state) {
 namespace {
 
 inline float SampleAt(const SoundBuffer::State& v, std::uint32_t frame, unsigned channel) {
-  const std::uint8_t* p = v.data.data() + static_cast<std::size_t>(frame) * v.format.blockAlign;
+  const std::uint8_t* p = v.Samples() + static_cast<std::size_t>(frame) * v.format.blockAlign;
   if (v.format.bitsPerSample == 8) return static_cast<float>((static_cast<int>(p[channel]) - 128) * 256);
   const auto s = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * channel] | (p[2 * channel + 1] << 8)));
   return static_cast<float>(s);

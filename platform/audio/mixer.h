@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/zeroed_block.h"
 
 namespace plat {
 
 struct SoundBuffer::State {
   WaveFormat format;
-  std::vector<std::uint8_t> data;
+  // The samples. 16-bit silence is zero, so those buffers start as the
+  // system's untouched zero pages and cost nothing until filled.
+  ZeroedBlock data;
+  std::uint8_t* Samples() const { return static_cast<std::uint8_t*>(data.Data()); }
   std::uint32_t frames = 0;  // whole frames; a partial last frame is never played
   bool with3D = false;
   // Held from Lock to the end of the lock, and by the mixer while it reads.

@@ -9,32 +9,41 @@ bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 }  // namespace
 
-Surface::Surface(int width, int height, Format format) : width_(width), height_(height), format_(format) {
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (format == Format::D16) {
-    depth_.assign(count, 1.0f);
-  } else {
-    pixels_.assign(count, format == Format::X8R8G8B8 ? 0xFF000000u : 0u);
+Surface::Surface(int width, int height, Format format) : width_(width), height_(height), format_(format) {}
+
+// New pixels read as zero (transparent black); an X8R8G8B8 surface, which
+// reads opaque, is black with its alpha byte set. Depth starts pending at 1.
+bool Surface::Allocate() {
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (format_ == Format::D16) {
+    depth_ = ZeroedBlock(count * sizeof(float));
+    return depth_.Data() != nullptr;
   }
+  pixels_ = ZeroedBlock(count * sizeof(std::uint32_t));
+  if (!pixels_.Data()) return false;
+  if (format_ == Format::X8R8G8B8) std::fill(Pixels(), Pixels() + count, 0xFF000000u);
+  return true;
 }
 
 std::shared_ptr<Surface> Surface::Create(int width, int height, Format format) {
   if (width < 1 || height < 1 || width > kMaxTextureSize || height > kMaxTextureSize) return nullptr;
   if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8 && format != Format::D16) return nullptr;
-  return std::shared_ptr<Surface>(new Surface(width, height, format));
+  std::shared_ptr<Surface> surface(new Surface(width, height, format));
+  if (!surface->Allocate()) return nullptr;
+  return surface;
 }
 
 float* Surface::Depth() {
-  if (depth_.empty()) return nullptr;
+  if (!depth_.Data()) return nullptr;
   if (depthPending_) {
-    std::fill(depth_.begin(), depth_.end(), depthUniformValue_);
+    std::fill(DepthValues(), DepthValues() + DepthCount(), depthUniformValue_);
     depthPending_ = false;
   }
-  return depth_.data();
+  return DepthValues();
 }
 
 void Surface::FillDepth(float z, int x0, int y0, int x1, int y1) {
-  if (depth_.empty()) return;
+  if (!depth_.Data()) return;
   x0 = std::clamp(x0, 0, width_);
   x1 = std::clamp(x1, 0, width_);
   y0 = std::clamp(y0, 0, height_);
@@ -49,7 +58,7 @@ void Surface::FillDepth(float z, int x0, int y0, int x1, int y1) {
   }
   Depth();  // a partial fill needs the earlier values in place
   for (int y = y0; y < y1; ++y) {
-    float* row = depth_.data() + static_cast<std::size_t>(y) * width_;
+    float* row = DepthValues() + static_cast<std::size_t>(y) * width_;
     std::fill(row + x0, row + x1, z);
   }
   const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/types.h"
+#include "platform/zeroed_block.h"
 
 namespace plat::render {
 
@@ -16,7 +17,7 @@ constexpr int kMaxTextureSize = 8192;
 // Rows are `width` pixels apart.
 class Surface {
  public:
-  // Null when the size or format is not supported.
+  // Null when the size or format is not supported or the memory cannot be had.
   static std::shared_ptr<Surface> Create(int width, int height, Format format);
 
   int Width() const { return width_; }
@@ -26,8 +27,9 @@ class Surface {
   // Colour surfaces whose alpha byte is kept; an X8R8G8B8 surface reads opaque.
   bool HasAlpha() const { return format_ == Format::A8R8G8B8; }
 
-  std::uint32_t* Pixels() { return pixels_.data(); }
-  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  // Null on a depth surface.
+  std::uint32_t* Pixels() { return static_cast<std::uint32_t*>(pixels_.Data()); }
+  const std::uint32_t* Pixels() const { return static_cast<const std::uint32_t*>(pixels_.Data()); }
   // Depth values for reading and writing (null on a colour surface). A
   // whole-surface fill is written out only when values are first needed.
   float* Depth();
@@ -41,14 +43,20 @@ class Surface {
 
  private:
   Surface(int width, int height, Format format);
+  bool Allocate();
+  float* DepthValues() { return static_cast<float*>(depth_.Data()); }
+  std::size_t DepthCount() const { return depth_.Size() / sizeof(float); }
   int width_;
   int height_;
   Format format_;
-  std::vector<std::uint32_t> pixels_;
-  std::vector<float> depth_;
+  // Colour pixels start as zeros the system provides; depth values are
+  // written out only when first needed, so a new surface touches no memory
+  // its first use does not.
+  ZeroedBlock pixels_;
+  ZeroedBlock depth_;
   bool depthUniform_ = true;
   float depthUniformValue_ = 1.0f;
-  bool depthPending_ = false;  // depth_ still holds older values than the uniform fill
+  bool depthPending_ = true;  // depth_ still holds older values than the uniform fill
 };
 
 struct LockedRect {

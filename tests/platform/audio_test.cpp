@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -191,6 +192,41 @@ TEST_F(AudioTest, ResamplesLinearlyConverts8BitAndSaturatesTheSum) {
   EXPECT_EQ(Mix(1)[0], 32767);
   c->Play(false);
   EXPECT_EQ(Mix(1)[0], 30000);
+}
+
+// Nothing is written into a new buffer, yet played before it is filled (or
+// after only part of it is) it sounds silence, also where a freed buffer's
+// noise could have been left in reused memory.
+TEST_F(AudioTest, NewBuffersAreSilentBeforeAndAroundWhatIsWritten) {
+  struct Case {
+    std::uint16_t channels, bits;
+    std::uint32_t bytes;
+  };
+  // The voices' 512 KiB and a 4 MiB buffer take other ways to their memory
+  // than small ones.
+  const Case cases[] = {{1, 16, 1000}, {2, 16, 524288}, {1, 8, 1000}, {2, 8, 4u << 20}, {1, 16, 4u << 20}};
+  for (const Case& c : cases) {
+    const std::uint8_t silence = c.bits == 8 ? 0x80 : 0x00;
+    for (int round = 0; round < 2; ++round) {
+      auto buffer = plat::CreateSoundBuffer(Pcm(c.channels, 22050, c.bits), c.bytes);
+      ASSERT_TRUE(buffer);
+      {
+        plat::BufferLock lock;
+        ASSERT_EQ(buffer->LockAll(lock), plat::kAudioOk);
+        ASSERT_EQ(lock.first.size(), c.bytes);
+        EXPECT_TRUE(std::all_of(lock.first.begin(), lock.first.end(), [&](std::uint8_t b) { return b == silence; }))
+            << c.bits << "-bit, " << c.bytes << " bytes, round " << round;
+        // A loud first half, written through the lock as the music player does.
+        std::fill(lock.first.begin(), lock.first.begin() + c.bytes / 2, std::uint8_t{0x70});
+      }
+      ASSERT_EQ(buffer->SetCurrentPosition(c.bytes / 2 + 64), plat::kAudioOk);
+      buffer->Play(false);
+      const auto out = Mix(16);
+      EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }))
+          << c.bits << "-bit, " << c.bytes << " bytes, round " << round;
+      // Freed with the loud half in it before the second round.
+    }
+  }
 }
 
 TEST_F(AudioTest, RefusesFormatsAndSizesItCannotPlay) {

@@ -431,6 +431,36 @@ TEST(BmpDecoderTest, PackedImagesOfEveryDepthBlitTheirPixelsBack) {
   EXPECT_FALSE(empty.Pack());
 }
 
+// Decoded rows are padded to a multiple of four pixels and the padding reads
+// as zero, at every depth, also when the image's buffer last held a larger
+// image of other pixels.
+TEST(BmpDecoderTest, RowPaddingReadsAsZeroAfterALargerImageInTheSameObject) {
+  const auto large = EncodeBmp(TrueColour(16, 16, 24, std::vector<std::uint32_t>(256, 0x123456)));
+  const auto narrow24 = EncodeBmp(TrueColour(5, 3, 24, std::vector<std::uint32_t>(15, 0x654321)));
+  const auto narrow8 =
+      EncodeBmp(Indexed(5, 3, std::vector<std::uint8_t>(15, 7), {0, 0x112233, 0, 0, 0, 0, 0, 0x445566}));
+  struct Case {
+    const std::vector<std::uint8_t>* file;
+    std::uint8_t depth;
+  };
+  const Case cases[] = {{&narrow24, 32}, {&narrow24, 16}, {&narrow8, 8}, {&narrow8, 16}, {&narrow8, 32}};
+  for (const Case& c : cases) {
+    CBmpImage image(c.depth);
+    ASSERT_TRUE(image.Decode(large));
+    ASSERT_TRUE(image.Decode(*c.file));
+    ASSERT_EQ(image.RowLength(), 8u);
+    const std::size_t pixelBytes = image.BytesPerPixel();
+    const auto pixels = image.Pixels();
+    ASSERT_EQ(pixels.size(), 8u * 3 * pixelBytes);
+    for (std::size_t y = 0; y < 3; ++y) {
+      for (std::size_t i = 5 * pixelBytes; i < 8 * pixelBytes; ++i) {
+        EXPECT_EQ(pixels[y * 8 * pixelBytes + i], 0) << "depth " << int{c.depth} << " row " << y << " byte " << i;
+      }
+      EXPECT_NE(pixels[y * 8 * pixelBytes], 0) << "depth " << int{c.depth} << " row " << y;
+    }
+  }
+}
+
 TEST(BmpDecoderTest, CopyFromTakesPixelsPackedStateAndColourTable) {
   const auto file = EncodeBmp(TrueColour(3, 2, 24, {1, 2, 3, 4, 5, 6}));
   const CBmpImage source = Decoded(file, 32);

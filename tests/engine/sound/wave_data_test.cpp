@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/files/file_system.h"
@@ -218,6 +219,11 @@ TEST(SoundManager, EffectsLoadPlayAndReleaseByHandle) {
   EXPECT_TRUE(manager.Voice(31).Buffer());
   EXPECT_TRUE(manager.Voice3D(0).Buffer()->Is3D());
   EXPECT_EQ(manager.Voice(0).Buffer()->Size(), 524288u);
+  for (plat::SoundBuffer* voice : {manager.Voice(0).Buffer(), manager.Voice3D(31).Buffer()}) {
+    plat::BufferLock lock;
+    ASSERT_EQ(voice->LockAll(lock), plat::kAudioOk);
+    EXPECT_TRUE(std::all_of(lock.first.begin(), lock.first.end(), [](std::uint8_t b) { return b == 0; }));
+  }
 
   Handle effect, missing;
   manager.Load(effect, "data/se/0012.wav");
