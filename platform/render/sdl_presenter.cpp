@@ -55,6 +55,27 @@ bool SwitchWindow(bool windowed) {
   return false;
 }
 
+// True when the renderer draws through an OpenGL that rasterises on the CPU
+// (as under Xvfb or without a graphics driver): drawing the frame as a
+// textured quad there costs several times what SDL's own software renderer
+// spends copying it, on the main thread and the GL's worker threads alike.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (SDL_strstr(name, software)) return true;
+  }
+  return false;
+}
+
 class RendererPresenter final : public Presenter {
  public:
   ~RendererPresenter() override {
@@ -71,9 +92,12 @@ class RendererPresenter final : public Presenter {
     // unless asked to.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, params.immediate ? "0" : "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (!params.immediate) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    const Uint32 vsync = params.immediate ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    renderer_ = SDL_CreateRenderer(window, -1, (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | vsync);
+    if (renderer_ && !software && IsSoftwareOpenGl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    }
     if (!renderer_) return false;
     // Letterboxed, aspect-kept scaling in a window of any size.
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
@@ -145,6 +169,12 @@ class WindowSurfacePresenter final : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> CreateSdlPresenter(DeviceKind kind, const PresentParams& params) {
+  // On X11 a window's own surface (used by the software renderer and the
+  // last-resort presenter) goes to the server through shared memory; by
+  // default SDL would draw it through OpenGL as a texture instead, which
+  // only adds work. Other drivers may have no surface of their own.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (kind == DeviceKind::Reference) {
     auto presenter = std::make_unique<WindowSurfacePresenter>();
     if (!presenter->Init()) return nullptr;
