@@ -95,8 +95,11 @@ class RendererPresenter final : public Presenter {
     const Uint32 vsync = params.immediate ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     renderer_ = SDL_CreateRenderer(window, -1, (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | vsync);
     if (renderer_ && !software && IsSoftwareOpenGl(renderer_)) {
+      // Only one renderer per window: the GL one goes first, and comes back
+      // should the software one be refused.
       SDL_DestroyRenderer(renderer_);
       renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     }
     if (!renderer_) return false;
     // Letterboxed, aspect-kept scaling in a window of any size.
