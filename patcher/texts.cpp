@@ -4,7 +4,7 @@
 
 // Fourteen lines of drawing, then the line that names the error. The drawing
 // is copied as text; only the "%s" of the last line is replaced.
-const char* const kFailureBanner = R"(
+const char* const kFailureBanner = &R"(
    OH        .-''''-.
             /  O  O  \
    NO!     |    __    |
@@ -20,7 +20,7 @@ const char* const kFailureBanner = R"(
               /    \
             ~~~    ~~~
 Error: %s
-)" + 1;  // skip the line feed that opens the raw string
+)"[1];  // skip the line feed that opens the raw string
 
 void write_credits(Stream* log) {
   stream_puts(log,
