@@ -43,7 +43,18 @@ bool PlayStage1(Pilot& p) {
 bool PlayStage2(Pilot& p) { return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 2); }
 bool PlayStage3(Pilot& p) { return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 3); }
 bool PlayStage4(Pilot& p) { return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 4); }
-bool PlayStage5(Pilot& p) { return WalkIntoBossRoom(p, 8, 3) && BeatBossAndTakeItem(p, 5); }
+// Stage 5: into the pit of screen (6, 0) and down the shaft four screens
+// deep, onto the lift at its foot, which carries the player up to the ledge
+// of screen (6, 3) before the gate corridor.
+bool PlayStage5(Pilot& p) {
+  const float pitX = ColumnX(6 * 16 + 7);  // the middle of the pit, columns 6-8
+  if (!p.WalkRight([&] { return p.Player().x >= pitX - 96.0f; }, 3000)) return p.Fail("walking to the shaft");
+  if (!p.DropInto(pitX, 4 * 15, 1500)) return p.Fail("dropping down the shaft");
+  CEnemy* lift = p.FindEnemy(325);
+  if (!lift || !p.BoardPlatform(*lift, 600)) return p.Fail("boarding the lift");
+  if (!p.StepUntil([&] { return lift->phase == 2 && p.InPlay(); }, 1500)) return p.Fail("riding the lift");
+  return WalkIntoBossRoom(p, 8, 3) && BeatBossAndTakeItem(p, 5);
+}
 bool PlayStage6(Pilot& p) { return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 6); }
 bool PlayStage7(Pilot& p) { return WalkIntoBossRoom(p, 8, 0) && BeatBossAndTakeItem(p, 7); }
 

@@ -161,6 +161,41 @@ class Pilot : public ::testing::Test {
     return ok;
   }
 
+  // Walks (without jumping) to `x`, over the edge of a pit there, and falls
+  // until standing on a floor below tile row `belowRow`.
+  bool DropInto(float x, int belowRow, int limit) {
+    if (!WalkTo(x, limit)) return false;
+    float lastVy = -1.0f;
+    return StepUntil(
+        [&] {
+          const bool landed = InPlay() && Player().vy == 0.0f && lastVy == 0.0f && Player().y > belowRow * 32.0f;
+          lastVy = Player().vy;
+          return landed;
+        },
+        limit);
+  }
+
+  // Jumps onto the platform `platform` from beside it and stays on it until
+  // it carries the player (its stoodOn seen while he is over it).
+  bool BoardPlatform(const CEnemy& platform, int limit) {
+    int frame = 0;
+    const bool ok = StepUntil(
+        [&] {
+          h_.ReleaseAllInput();
+          const float dx = platform.x - Player().x;
+          const bool over =
+              std::abs(dx) < 8.0f && Player().y <= platform.y - static_cast<float>(platform.height) + 1.0f;
+          if (over && Player().vy == 0.0f) return true;
+          if (std::abs(dx) > 4.0f) h_.HoldKey(dx > 0.0f ? kRight : kLeft);
+          // A full jump from the floor; in the air the player steers over it.
+          if (++frame < 20) h_.HoldKey(kJump);
+          return false;
+        },
+        limit);
+    h_.ReleaseAllInput();
+    return ok;
+  }
+
   // Climbs the ladder in stage column `col` from its foot until the player
   // stands above `topY`.
   bool Climb(int col, float topY, int limit) {
@@ -195,7 +230,7 @@ class Pilot : public ::testing::Test {
       return false;
     FindEnemy(type)->hp = hp;
     h_.HoldKey(kFire);
-    int frame = 0;
+    int frame = 0, jumpFrames = 0;
     const bool ok = StepUntil(
         [&] {
           // Face the boss, and fire in bursts so that every press makes a shot.
@@ -207,6 +242,12 @@ class Pilot : public ::testing::Test {
             h_.PressKey(boss->x < Player().x ? kLeft : kRight);
           if (++frame % 8 == 0) h_.ReleaseKey(kFire);
           if (frame % 8 == 1) h_.HoldKey(kFire);
+          // A boss above the player's shots is shot at from the top of a jump.
+          if (jumpFrames > 0 && --jumpFrames == 0) h_.ReleaseKey(kJump);
+          if (jumpFrames == 0 && Player().vy == 0.0f && boss->y < Player().y - 48.0f) {
+            h_.HoldKey(kJump);
+            jumpFrames = 22;
+          }
           return false;
         },
         limit);
@@ -214,16 +255,38 @@ class Pilot : public ::testing::Test {
     return ok;
   }
 
-  // Walks to the first drop item of `kind` and picks it up.
+  // Walks to the first drop item of `kind` and picks it up; an item resting
+  // on a ledge above is reached by a jump from just beyond the ledge's
+  // nearer end.
   bool TakeItem(int kind, int limit) {
+    int jumpFrames = 0;
+    float lastVy = 0.0f;
     for (int i = 0; i < limit; ++i) {
       const CDropItem* item = nullptr;
       for (const CDropItem* d : g_World.dropItemList->objects)
         if (d->kind == kind) item = d;
       if (!item) return g_World.stageState >= StageState::Cleared && g_World.stageState <= StageState::ClearedNoWarp;
+      CPlayer& p = Player();
+      const bool grounded = p.vy == 0.0f && lastVy == 0.0f;
+      lastVy = p.vy;
+      float targetX = item->x;
+      bool jump = false;
+      if (item->y < p.y - 40.0f) {
+        const float ledgeTop = std::floor((item->y + 2.0f) / 32.0f) * 32.0f;
+        const float side = p.x < item->x ? -32.0f : 32.0f;
+        float edgeX = std::floor(item->x / 32.0f) * 32.0f + 16.0f;
+        for (int n = 0; n < 16 && SolidAt(edgeX, ledgeTop + 16.0f); ++n) edgeX += side;
+        if (p.y > ledgeTop + 1.0f) targetX = edgeX;  // still below the ledge: go round it
+        jump = grounded && std::abs(p.x - edgeX) < 6.0f;
+      }
       h_.ReleaseAllInput();
-      if (item->x > Player().x + 4.0f) h_.HoldKey(kRight);
-      if (item->x < Player().x - 4.0f) h_.HoldKey(kLeft);
+      if (targetX > p.x + 4.0f) h_.HoldKey(kRight);
+      if (targetX < p.x - 4.0f) h_.HoldKey(kLeft);
+      if (jump && jumpFrames == 0) jumpFrames = 22;
+      if (jumpFrames > 0) {
+        --jumpFrames;
+        h_.HoldKey(kJump);
+      }
       if (!Step()) return false;
     }
     return false;
