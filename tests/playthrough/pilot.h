@@ -259,19 +259,23 @@ class Pilot : public ::testing::Test {
   // on a ledge above is reached by a jump from just beyond the ledge's
   // nearer end.
   bool TakeItem(int kind, int limit) {
-    int jumpFrames = 0;
-    float lastVy = 0.0f;
+    int jumpFrames = 0, stuck = 0;
+    float lastVy = 0.0f, lastX = Player().x;
     for (int i = 0; i < limit; ++i) {
       const CDropItem* item = nullptr;
       for (const CDropItem* d : g_World.dropItemList->objects)
         if (d->kind == kind) item = d;
-      if (!item) return g_World.stageState >= StageState::Cleared && g_World.stageState <= StageState::ClearedNoWarp;
+      if (!item) {
+        h_.ReleaseAllInput();
+        return g_World.stageState >= StageState::Cleared && g_World.stageState <= StageState::ClearedNoWarp;
+      }
+      if (i == limit - 1) ADD_FAILURE() << "the item is still at " << item->x << "," << item->y;
       CPlayer& p = Player();
       const bool grounded = p.vy == 0.0f && lastVy == 0.0f;
       lastVy = p.vy;
       float targetX = item->x;
       bool jump = false;
-      if (item->y < p.y - 40.0f) {
+      if (item->y < p.y - 16.0f) {
         const float ledgeTop = std::floor((item->y + 2.0f) / 32.0f) * 32.0f;
         const float side = p.x < item->x ? -32.0f : 32.0f;
         float edgeX = std::floor(item->x / 32.0f) * 32.0f + 16.0f;
@@ -279,6 +283,11 @@ class Pilot : public ::testing::Test {
         if (p.y > ledgeTop + 1.0f) targetX = edgeX;  // still below the ledge: go round it
         jump = grounded && std::abs(p.x - edgeX) < 6.0f;
       }
+      // A step in the way is jumped.
+      const bool wantsToMove = std::abs(targetX - p.x) > 4.0f;
+      stuck = wantsToMove && std::abs(p.x - lastX) < 0.1f ? stuck + 1 : 0;
+      lastX = p.x;
+      if (grounded && stuck > 3) jump = true;
       h_.ReleaseAllInput();
       if (targetX > p.x + 4.0f) h_.HoldKey(kRight);
       if (targetX < p.x - 4.0f) h_.HoldKey(kLeft);
@@ -287,8 +296,9 @@ class Pilot : public ::testing::Test {
         --jumpFrames;
         h_.HoldKey(kJump);
       }
-      if (!Step()) return false;
+      if (!Step()) break;
     }
+    h_.ReleaseAllInput();
     return false;
   }
 

@@ -27,6 +27,7 @@ class WholeGamePlayThrough : public Pilot {
   // true once the launch has loaded that stage.
   bool ChooseStage(int stage) {
     // The grid slides in before the cursor may move.
+    h_.ReleaseAllInput();
     if (!StepUntil([&] { return h_.Overlay() == 0; }, 200)) return Fail("waiting for stage select");
     StepUntil([] { return false; }, 30);
     const auto [col, row] = Cell(stage);
@@ -49,7 +50,8 @@ class WholeGamePlayThrough : public Pilot {
             },
             400))
       return Fail("launching stage " + std::to_string(stage));
-    return g_World.stageNumber == stage || Fail("choosing stage " + std::to_string(stage));
+    return g_World.stageNumber == stage ||
+           Fail("choosing stage " + std::to_string(stage) + " (" + std::to_string(g_World.stageNumber) + " came)");
   }
 
   // The screens in the order the run log records them.
@@ -65,7 +67,7 @@ TEST_F(WholeGamePlayThrough, FromTheTitleThroughTheEightStagesToTheCastleMap) {
   Start(-1);
   // The first press skips the opening to the menu, the next starts a game.
   ASSERT_TRUE(PressUntil(SceneId::StageSelect, 2000)) << Where();
-  std::vector<int> expected = {SceneId::StageSelect};
+  std::vector<int> expected = {SceneId::Title, SceneId::StageSelect};
   for (int stage = 0; stage < kOrdinaryStages; ++stage) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     ASSERT_TRUE(ChooseStage(stage));
