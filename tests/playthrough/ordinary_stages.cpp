@@ -19,8 +19,8 @@ bool WalkIntoBossRoom(Pilot& p, int sx, int sy) {
 }
 
 // The boss of `stage` beaten, its clear item taken and the item-get screen reached.
-bool BeatBossAndTakeItem(Pilot& p, int stage) {
-  if (!p.BeatBoss(OrdinaryStageBoss(stage), 1, 4000)) return p.Fail("beating the boss");
+bool BeatBossAndTakeItem(Pilot& p, int stage, std::int16_t hp = 1) {
+  if (!p.BeatBoss(OrdinaryStageBoss(stage), hp, hp < 0 ? 20000 : 4000)) return p.Fail("beating the boss");
   if (!p.TakeItem(11, 2000)) return p.Fail("taking the clear item");
   return p.StepUntil([&] { return p.h_.SceneId() == SceneId::ItemGet; }, 600) || p.Fail("reaching item get");
 }
@@ -32,6 +32,28 @@ bool PlayStage0(Pilot& p) {
   p.Place(ColumnX(7 * 16 + 12), 287.0f);  // beyond the shuttle's pit
   return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 0);
 }
+
+}  // namespace
+
+// The shuttle is boarded from the pit's left edge while it waits there, and
+// left once it has stopped at the far wall; the boss is fought at full
+// strength.
+bool PlayStage0Fairly(Pilot& p) {
+  if (!Arrive(p) || !WalkPrologueAndClimb(p)) return false;
+  const float edgeX = static_cast<float>((7 * 16 + 5) * 32) - 14.0f;  // the shuttle's pit starts at column 5
+  if (!p.WalkRight([&] { return p.Player().x >= edgeX - 64.0f; }, 3000)) return p.Fail("walking to the shuttle's pit");
+  if (!p.WalkTo(edgeX, 300)) return p.Fail("stepping up to the pit");
+  CEnemy* shuttle = p.FindEnemy(58);
+  if (!shuttle) return p.Fail("finding the shuttle");
+  // Boarded as soon as it is back at this side, for the whole of its wait.
+  if (!p.StepUntil([&] { return shuttle->phase == 3; }, 600) || !p.StepUntil([&] { return shuttle->phase == 0; }, 600))
+    return p.Fail("waiting for the shuttle");
+  if (!p.BoardPlatform(*shuttle, 300)) return p.Fail("boarding the shuttle");
+  if (!p.StepUntil([&] { return shuttle->phase == 2; }, 600)) return p.Fail("riding the shuttle");
+  return WalkIntoBossRoom(p, 9, 0) && BeatBossAndTakeItem(p, 0, -1);
+}
+
+namespace {
 
 // Stage 1: the cart's pit is crossed by placing the player beyond it; boss 102.
 bool PlayStage1(Pilot& p) {

@@ -22,6 +22,10 @@ int OrdinaryStageBoss(int stage);
 // the item-get screen has come.
 bool PlayOrdinaryStage(Pilot& p, int stage);
 
+// Stage 0 as a player without help plays it: nothing placed, the boss at
+// its full strength, the player's health left to him (set the pilot fair).
+bool PlayStage0Fairly(Pilot& p);
+
 // From the item-get screen through the password it shows to stage select.
 bool LeaveItemGetForStageSelect(Pilot& p);
 

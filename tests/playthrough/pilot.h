@@ -175,20 +175,23 @@ class Pilot : public ::testing::Test {
         limit);
   }
 
-  // Jumps onto the platform `platform` from beside it and stays on it until
-  // it carries the player (its stoodOn seen while he is over it).
+  // Gets onto the platform `platform` from beside it, jumping when its top
+  // is higher than the player's feet; true once he stands on it.
   bool BoardPlatform(const CEnemy& platform, int limit) {
     int frame = 0;
+    float lastVy = -1.0f;
     const bool ok = StepUntil(
         [&] {
           h_.ReleaseAllInput();
           const float dx = platform.x - Player().x;
-          const bool over =
-              std::abs(dx) < 8.0f && Player().y <= platform.y - static_cast<float>(platform.height) + 1.0f;
-          if (over && Player().vy == 0.0f) return true;
+          const float top = platform.y - static_cast<float>(platform.height);
+          const bool standing = Player().vy == 0.0f && lastVy == 0.0f;
+          lastVy = Player().vy;
+          if (standing && std::abs(dx) < 12.0f && std::abs(Player().y - top) < 4.0f) return true;
           if (std::abs(dx) > 4.0f) h_.HoldKey(dx > 0.0f ? kRight : kLeft);
-          // A full jump from the floor; in the air the player steers over it.
-          if (++frame < 20) h_.HoldKey(kJump);
+          // A platform above is reached by a full jump, one below by walking
+          // off the edge; in the air the player steers over it.
+          if (top < Player().y - 8.0f && ++frame < 20) h_.HoldKey(kJump);
           return false;
         },
         limit);
@@ -201,8 +204,7 @@ class Pilot : public ::testing::Test {
   bool Climb(int col, float topY, int limit) {
     const float ladderX = static_cast<float>(col * 32 + 16);
     if (!WalkTo(ladderX, limit)) return false;
-    Player().x = ladderX;  // line up with the rungs
-    h_.HoldKey(kUp);
+    h_.HoldKey(kUp);  // the grab centres the player on the rungs
     const bool ok = StepUntil([&] { return InPlay() && Player().y < topY && Player().vy == 0.0f; }, limit);
     h_.ReleaseAllInput();
     return ok;
@@ -224,11 +226,12 @@ class Pilot : public ::testing::Test {
   }
 
   // Fights the boss of `type` once its gauge is attached: its hit points are
-  // lowered to `hp` and the player fires at it until it falls.
+  // lowered to `hp` (kept as they are for a negative `hp`) and the player
+  // fires at it until it falls.
   bool BeatBoss(int type, std::int16_t hp, int limit) {
     if (!StepUntil([&] { return FindEnemy(type) && g_World.display.gaugeHealth != nullptr && InPlay(); }, limit))
       return false;
-    FindEnemy(type)->hp = hp;
+    if (hp >= 0) FindEnemy(type)->hp = hp;
     h_.HoldKey(kFire);
     int frame = 0, jumpFrames = 0;
     const bool ok = StepUntil(
