@@ -175,10 +175,11 @@ class Pilot : public ::testing::Test {
         limit);
   }
 
-  // Gets onto the platform `platform` from beside it, jumping when its top
-  // is higher than the player's feet; true once he stands on it.
+  // Gets onto the platform `platform` from beside it, by a full jump from
+  // close by when its top is higher than the player's feet (again if he
+  // misses), else by walking off the edge onto it; true once he stands on it.
   bool BoardPlatform(const CEnemy& platform, int limit) {
-    int frame = 0;
+    int jumpFrames = 0;
     float lastVy = -1.0f;
     const bool ok = StepUntil(
         [&] {
@@ -189,9 +190,11 @@ class Pilot : public ::testing::Test {
           lastVy = Player().vy;
           if (standing && std::abs(dx) < 12.0f && std::abs(Player().y - top) < 4.0f) return true;
           if (std::abs(dx) > 4.0f) h_.HoldKey(dx > 0.0f ? kRight : kLeft);
-          // A platform above is reached by a full jump, one below by walking
-          // off the edge; in the air the player steers over it.
-          if (top < Player().y - 8.0f && ++frame < 20) h_.HoldKey(kJump);
+          if (standing && jumpFrames == 0 && top < Player().y - 8.0f && std::abs(dx) < 48.0f) jumpFrames = 20;
+          if (jumpFrames > 0) {
+            --jumpFrames;
+            h_.HoldKey(kJump);
+          }
           return false;
         },
         limit);
