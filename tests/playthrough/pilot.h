@@ -108,7 +108,7 @@ class Pilot : public ::testing::Test {
     h_.HoldKey(dir > 0 ? kRight : kLeft);
     h_.HoldKey(kFire);
     float lastX = Player().x, lastVy = 0.0f;
-    int stuck = 0, jumpFrames = 0, fireFrames = 0;
+    int stuck = 0, jumpFrames = 0;
     bool ok = false;
     for (int i = 0; i < limit; ++i) {
       if (done()) {
@@ -133,9 +133,6 @@ class Pilot : public ::testing::Test {
       } else if (jumpFrames > 0 && --jumpFrames == 0) {
         h_.ReleaseKey(kJump);
       }
-      // Fire in bursts, so every press makes a shot.
-      if (++fireFrames % 8 == 0) h_.ReleaseKey(kFire);
-      if (fireFrames % 8 == 1) h_.HoldKey(kFire);
       if (!Step()) {
         ADD_FAILURE() << "the game ended at frame " << i;
         break;
