@@ -1,98 +1,87 @@
-// Stages of the demo game played from their intro to the item-get screen:
-// walked, jumped and climbed by the pilot, with the boss fought to its fall
-// (its hit points lowered by the test so the fight stays short) and the
-// clear item taken.
+// Stages of the demo game played from their intro by the pilot: each
+// ordinary stage to its boss's fall (its hit points lowered by the test so
+// the fight stays short), the item-get screen and back to stage select with
+// the stage cleared; and the side door of a castle stage.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/input/input_script.h"
+#include "tests/playthrough/ordinary_stages.h"
 #include "tests/playthrough/pilot.h"
 
 namespace playthrough {
 namespace {
 
-// Lines of `lines` that match `wanted` in this order (others may lie between).
-bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
-  std::size_t at = 0;
-  for (const std::string& line : lines) {
-    if (at < wanted.size() && line == wanted[at]) ++at;
-  }
-  return at == wanted.size();
+class PlayThrough : public Pilot {};
+
+class OrdinaryStagePlayThrough : public Pilot, public ::testing::WithParamInterface<int> {};
+
+// Every ordinary stage: the intro, the stage's music, the boss room's
+// scroll and the boss's music, the clear's sound and victory music, the
+// item-get screen; then the password and stage select with the stage marked
+// cleared and no other.
+TEST_P(OrdinaryStagePlayThrough, FromItsIntroToStageSelectWithTheStageCleared) {
+  const int stage = GetParam();
+  Start(stage);
+  ASSERT_TRUE(PlayOrdinaryStage(*this, stage));
+  char music[40];
+  std::snprintf(music, sizeof music, "bgm play data/bgm/stage%02d.ogg", stage);
+  EXPECT_TRUE(InOrder(log_.Lines(), {"scene 2", music, "scene 3", "bgm play data/BGM/boss01.ogg", "se 7",
+                                     "bgm play data/bgm/get1.ogg", "scene 4"}));
+  ASSERT_TRUE(LeaveItemGetForStageSelect(*this));
+  for (int s = 0; s < kOrdinaryStages; ++s) EXPECT_EQ(g_World.clearedStages[s], s == stage ? 1 : 0) << s;
 }
 
-class PlayThrough : public Pilot {
- protected:
-  // The five screens every stage opens with, the gap in their end wall and
-  // the ladder up into screen row 0, where restart point 3 stands.
-  void WalkPrologueAndClimb() {
-    ASSERT_TRUE(WalkRight([&] { return Player().x >= 2400.0f && Map().currentScreenX == 4; }, 3000)) << Where();
-    ASSERT_TRUE(Climb(4 * 16 + 12, 300.0f, 1500)) << Where();
-    EXPECT_EQ(Map().currentScreenY, 0);
-    EXPECT_EQ(Map().restartIndex, 3);
-  }
+INSTANTIATE_TEST_SUITE_P(PlayThrough, OrdinaryStagePlayThrough, ::testing::Range(0, kOrdinaryStages),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stage" + std::to_string(info.param);
+                         });
 
-  std::string Where() {
-    return "at " + std::to_string(Player().x) + "," + std::to_string(Player().y) + " scene " +
-           std::to_string(h_.SceneId()) + " state " + std::to_string(g_World.stageState) + " screen " +
-           std::to_string(Map().currentScreenX) + "," + std::to_string(Map().currentScreenY);
-  }
+// The input script of stage 0 that a user can watch (README): recorded from
+// this run, and replayed by the next test.
+const std::string kStageZeroScript = std::string(TALVENIK_TEST_DATA_DIR) + "/../../docs/input-scripts/stage0.txt";
+constexpr const char* kStageZeroScriptHeader =
+    "# Stage 0 of the demo game from its intro to the item-get screen, as the\n"
+    "# play-through tests' pilot plays it without help (the boss at full\n"
+    "# strength). Recorded with TALVENIK_SEED=1 and TALVENIK_STAGE=0: another\n"
+    "# seed or start plays out differently. Watching it: README, scripted runs.\n";
+const std::vector<std::string> kStageZeroToItemGet = {
+    "scene 2", "bgm play data/bgm/stage00.ogg", "scene 3", "bgm play data/BGM/boss01.ogg", "bgm play data/bgm/get1.ogg",
+    "scene 4"};
 
-  // Presses button 0 now and then until the screen `scene` comes.
-  bool PressUntil(int scene, int limit) {
-    int frame = 0;
-    return StepUntil(
-        [&] {
-          if (++frame % 30 == 0) h_.PressKey(kJump);
-          return h_.SceneId() == scene;
-        },
-        limit);
-  }
-};
-
-// Stage 0: over the prologue's pillar, ice and pit, through the gap in the
-// end wall, up the ladder into row 0, along to the shuttle's pit (crossed by
-// placing the player beyond it), down to the gate and into boss 101's room.
-TEST_F(PlayThrough, StageZeroFromItsIntroToTheItemGetScreen) {
+// Stage 0 can be played without help: nothing placed, the player's health
+// his own, the shuttle ridden over its pit and boss 101 beaten at full
+// strength. With TALVENIK_RECORD_SCRIPT set, the keys of the run are written
+// there as an input script (that is how the committed script is made).
+TEST_F(PlayThrough, StageZeroWithoutHelpToTheItemGetScreen) {
+  std::string script = kStageZeroScriptHeader;
+  SetFair(true);
+  RecordInto(&script);
   Start(0);
-  ASSERT_TRUE(StepUntil([&] { return InPlay(); }, 2000));
-
-  WalkPrologueAndClimb();
-  if (HasFatalFailure()) return;
-
-  ASSERT_TRUE(WalkRight([&] { return Player().x >= 3690.0f; }, 3000)) << Where();
-  Place((7 * 16 + 12) * 32 + 16.0f, 287.0f);  // beyond the shuttle's pit
-
-  // Through the gate: the scroll puts the player in the boss room.
-  ASSERT_TRUE(WalkRight([&] { return Map().currentScreenX == 9; }, 3000)) << Where();
-  ASSERT_TRUE(StepUntil([&] { return InPlay(); }, 600));
-
-  ASSERT_TRUE(BeatBoss(101, 1, 4000));
-  ASSERT_TRUE(TakeItem(11, 2000));
-  ASSERT_TRUE(StepUntil([&] { return h_.SceneId() == SceneId::ItemGet; }, 600));
-  EXPECT_TRUE(InOrder(log_.Lines(), {"scene 2", "bgm play data/bgm/stage00.ogg", "scene 3",
-                                     "bgm play data/BGM/boss01.ogg", "se 7", "bgm play data/bgm/get1.ogg", "scene 4"}));
-  // The item-get screen shows the password, which a press leaves for stage select.
-  ASSERT_TRUE(StepUntil([&] { return h_.SceneId() == SceneId::Password; }, 2000));
-  ASSERT_TRUE(PressUntil(SceneId::StageSelect, 1000));
+  ASSERT_TRUE(PlayStage0Fairly(*this));
+  EXPECT_TRUE(InOrder(log_.Lines(), kStageZeroToItemGet));
   EXPECT_EQ(g_World.clearedStages[0], 1);
+  if (const char* path = std::getenv("TALVENIK_RECORD_SCRIPT"); path && *path) std::ofstream(path) << script;
 }
 
-// Stage 1: the cart's pit is crossed by placing the player beyond it; boss 102.
-TEST_F(PlayThrough, StageOneFromItsIntroToTheItemGetScreen) {
-  Start(1);
-  ASSERT_TRUE(StepUntil([&] { return InPlay(); }, 2000));
-  WalkPrologueAndClimb();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(WalkRight([&] { return Player().x >= 3150.0f; }, 3000)) << Where();
-  Place((6 * 16 + 12) * 32 + 16.0f, 351.0f);  // beyond the cart's pit
-  ASSERT_TRUE(WalkRight([&] { return Map().currentScreenX == 9; }, 4000)) << Where();
-  ASSERT_TRUE(StepUntil([&] { return InPlay(); }, 600));
-  ASSERT_TRUE(BeatBoss(102, 1, 4000));
-  ASSERT_TRUE(TakeItem(11, 2000));
-  ASSERT_TRUE(StepUntil([&] { return h_.SceneId() == SceneId::ItemGet; }, 600));
-  EXPECT_TRUE(InOrder(log_.Lines(), {"scene 2", "bgm play data/bgm/stage01.ogg", "scene 3",
-                                     "bgm play data/BGM/boss01.ogg", "se 7", "bgm play data/bgm/get1.ogg", "scene 4"}));
+// The committed script, played into the game the way the scripted-run mode
+// plays it (from frame 1 of a start in stage 0 with seed 1, as the harness
+// starts), plays stage 0 to the item-get screen.
+TEST_F(PlayThrough, TheStageZeroInputScriptPlaysToTheItemGetScreen) {
+  struct Unload {
+    ~Unload() { g_InputScript.Clear(); }
+  } unload;
+  std::string error;
+  ASSERT_TRUE(g_InputScript.Load(kStageZeroScript, &error)) << error;
+  SetFair(true);
+  Start(0);
+  ASSERT_TRUE(StepUntil([&] { return h_.SceneId() == SceneId::ItemGet; }, 8000)) << Where();
+  EXPECT_TRUE(InOrder(log_.Lines(), kStageZeroToItemGet));
 }
 
 // Stage 12, a castle stage started in play: the door on the ledge (the
@@ -101,8 +90,7 @@ TEST_F(PlayThrough, StageOneFromItsIntroToTheItemGetScreen) {
 TEST_F(PlayThrough, StageTwelveThroughTheSideDoorToTheStrayBoss) {
   Start(12);
   ASSERT_TRUE(StepUntil([&] { return InPlay(); }, 2000));
-  WalkPrologueAndClimb();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WalkPrologueAndClimb(*this));
   Place((5 * 16 + 11) * 32.0f, 7 * 32 + 31.0f);  // on the door of pair 1
   ASSERT_TRUE(StepUntil([&] { return InPlay() && Map().currentScreenX == 9 && Map().currentScreenY == 3; }, 600));
   ASSERT_TRUE(BeatBoss(109, 1, 4000));

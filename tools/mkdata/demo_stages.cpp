@@ -247,7 +247,7 @@ StageSpec Stage5() {
   // stops with its feet above world y 1856, by the ledge of (6, 3).
   for (int sy = 1; sy <= 4; ++sy) {
     k.Screen(6, sy, 6, kCave);
-    k.On(6, sy).Wall(0, 0, 14).Wall(15, 0, sy == 3 ? 12 : 14);
+    k.On(6, sy).Wall(0, 0, 14).Wall(15, 0, sy == 3 ? 10 : 14);
   }
   k.On(6, 2).Ground(12, 14, 11);
   Place(k.On(6, 2), {{13, 10, 349}});
@@ -276,7 +276,7 @@ StageSpec Stage6() {
   Place(a, {{4, 8, 339}, {6, 8, 340}, {12, 10, 336}});
   // Appearing blocks over a trench three tiles deep, with a ladder out.
   Pen b = Field(k, 6, 0, 5, 11, kBackBricks);
-  b.Pit(4, 12, 11).Ladder(13, 11, 13);
+  b.Pit(4, 12, 11).Ground(4, 12, 14).Ladder(13, 11, 13);
   Place(b, {{5, 10, 60}, {7, 10, 61}, {9, 10, 62}, {11, 10, 63}, {8, 13, 23}});
   k.Restart(4, 6, 0, 2, 10);
   Pen c = Field(k, 7, 0, 5, 11, kBackBricks);
