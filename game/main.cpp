@@ -9,6 +9,7 @@
 #include "game/app/entry.h"
 #include "game/app/start_point.h"
 #include "platform/backend.h"
+#include "platform/input/input.h"
 #include "platform/system.h"
 
 int main() {
@@ -22,11 +23,13 @@ int main() {
   const std::string headless = plat::GetEnv("TALVENIK_HEADLESS");
   const bool useHeadless = !headless.empty() && headless != "0";
   if (const std::string script = plat::GetEnv("TALVENIK_INPUT"); !script.empty()) {
-    if (!useHeadless) error = "TALVENIK_INPUT plays into the headless back end; set TALVENIK_HEADLESS=1 too";
-    if (!useHeadless || !g_InputScript.Load(script, &error)) {
+    if (!g_InputScript.Load(script, &error)) {
       std::fprintf(stderr, "talvenik: %s\n", error.c_str());
       return 2;
     }
+    // In a window the script still drives the game: its keys, not the
+    // keyboard's, are what the game reads.
+    plat::SetScriptedInput(true);
   }
   if (!plat::Init(useHeadless ? plat::Backend::Headless : plat::Backend::Sdl, &error)) {
     std::fprintf(stderr, "talvenik: %s\n", error.c_str());

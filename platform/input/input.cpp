@@ -17,11 +17,12 @@ struct InputState {
 };
 
 InputState g_input;
+bool g_scriptedInput = false;
 
 bool Sdl() { return g_input.backend == Backend::Sdl; }
 
 // The devices belong to the main window: without its focus nothing reads.
-bool Focused() { return MainWindowHasFocus(); }
+bool Focused() { return g_scriptedInput || MainWindowHasFocus(); }
 
 bool JoystickAttached(const Joystick* joystick) {
   if (joystick->backend == Backend::Sdl) return joystick->sdl && sdl_input::Attached(joystick->sdl);
@@ -33,7 +34,7 @@ bool JoystickAttached(const Joystick* joystick) {
 bool OpenInput() {
   if (g_input.open) return true;
   if (!IsInitialised() || FaultArmed(Fault::InitInput)) return false;
-  g_input.backend = CurrentBackend();
+  g_input.backend = g_scriptedInput ? Backend::Headless : CurrentBackend();
   if (Sdl() && !sdl_input::Open()) return false;
   g_input.open = true;
   return true;
@@ -47,6 +48,8 @@ void CloseInput() {
 }
 
 bool InputOpen() { return g_input.open; }
+
+void SetScriptedInput(bool on) { g_scriptedInput = on; }
 
 bool OpenKeyboard() {
   if (!g_input.open || FaultArmed(Fault::InitKeyboard)) return false;

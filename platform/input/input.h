@@ -57,6 +57,10 @@ struct Joystick;
 // Starts the input service of the current back end (the sdl back end brings up
 // SDL's joystick support). False when it cannot start.
 bool OpenInput();
+// Before OpenInput: the devices read the headless state, which an input
+// script sets, whatever the back end; the window's focus no longer matters,
+// so a script watched in a real window plays the same as headless.
+void SetScriptedInput(bool on);
 void CloseInput();
 bool InputOpen();
 

@@ -8,6 +8,7 @@
 
 #include "engine/input/input_devices.h"
 #include "platform/backend.h"
+#include "platform/input/headless_input.h"
 #include "platform/input/input.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/window.h"
@@ -114,6 +115,35 @@ TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
   g_InputDevices.Release();
   plat::DestroyMainWindow();
   plat::Shutdown();
+}
+
+// A script watched in a real window: the keys it sets are what the game
+// reads, with or without the window's focus, and the real keyboard is not.
+TEST(SdlInput, ScriptedInputIsReadInARealWindowWithoutItsFocus) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+  plat::SetScriptedInput(true);
+  plat::ResetHeadlessInput();
+  plat::WindowDesc desc;
+  desc.title = kTitle;
+  ASSERT_TRUE(plat::CreateMainWindow(desc));  // never shown, so never focused
+  ASSERT_TRUE(g_InputDevices.Init(plat::WindowToken{true}, plat::InstanceToken{true}));
+  ASSERT_TRUE(g_InputDevices.InitKeyboard());
+
+  plat::SetHeadlessKey(44, true);
+  Pump();
+  g_InputDevices.PollKeyboard();
+  EXPECT_TRUE(g_InputDevices.IsKeyDown(44));
+  plat::SetHeadlessKey(44, false);
+  g_InputDevices.PollKeyboard();
+  EXPECT_FALSE(g_InputDevices.IsKeyDown(44));
+
+  g_InputDevices.Release();
+  plat::DestroyMainWindow();
+  plat::Shutdown();
+  plat::SetScriptedInput(false);
+  plat::ResetHeadlessInput();
 }
 
 }  // namespace
