@@ -189,6 +189,10 @@ class Pilot : public ::testing::Test {
 
   harness::Harness h_;
   harness::RunLog log_;
+
+  // The castle stages' routines (castle_stages.cpp) drive the pilot from
+  // outside the fixture.
+  friend struct CastleRoute;
 };
 
 }  // namespace playthrough
