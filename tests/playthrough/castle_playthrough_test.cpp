@@ -106,6 +106,7 @@ TEST_F(CastlePlayThrough, AllMarksPasswordFromTheTitleThroughTheCastleToTheEndin
   Press(kDown);  // the password row
   Press(kJump);
   ASSERT_TRUE(StepUntil([&] { return h_.SceneId() == SceneId::Password; }, 600));
+  h_.Step(30);  // the screen fades in
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 5; ++col) {
       Press(kJump);  // marks the cell
@@ -131,9 +132,9 @@ TEST_F(CastlePlayThrough, AllMarksPasswordFromTheTitleThroughTheCastleToTheEndin
     if (line.rfind("scene ", 0) == 0) scenes.push_back(line);
     if (line.rfind("bgm play data/bgm/stage", 0) == 0) stageMusic.push_back(line);
   }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"scene 8", "scene 1", "scene 7", "scene 3", "scene 7", "scene 3",
-                                              "scene 7", "scene 3", "scene 7", "scene 3", "scene 7", "scene 3",
-                                              "scene 7", "scene 3", "scene 10", "scene 0"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"scene 0", "scene 8", "scene 1", "scene 7", "scene 3", "scene 7",
+                                              "scene 3", "scene 7", "scene 3", "scene 7", "scene 3", "scene 7",
+                                              "scene 3", "scene 7", "scene 3", "scene 10", "scene 0"}));
   EXPECT_EQ(stageMusic, (std::vector<std::string>{"bgm play data/bgm/stage08.ogg", "bgm play data/bgm/stage09.ogg",
                                                   "bgm play data/bgm/stage12.ogg", "bgm play data/bgm/stage13.ogg",
                                                   "bgm play data/bgm/stage10.ogg", "bgm play data/bgm/stage11.ogg"}));

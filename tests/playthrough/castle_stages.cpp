@@ -51,8 +51,8 @@ struct CastleRoute {
   }
 
   // Fights the boss of `type`: once `begun` holds its hit points are set to
-  // `hp`, and the player, facing it, fires in bursts (jumping at it when it is
-  // high) until `over` holds.
+  // `hp`, and the player walks up to it and, facing it, fires in bursts
+  // (jumping at it when it is high) until `over` holds.
   static bool Fight(Pilot& p, int type, std::int16_t hp, const Done& begun, const Done& over, int limit) {
     if (!p.StepUntil([&] { return p.FindEnemy(type) != nullptr && begun(); }, limit))
       return Fail(p, ("boss " + std::to_string(type) + " did not begin its fight").c_str());
@@ -66,7 +66,11 @@ struct CastleRoute {
           if (!boss) return false;
           CPlayer& me = p.Player();
           const float dx = boss->x - me.x;
-          if (std::abs(dx) > 24.0f && (dx > 0.0f) != (me.direction > 0)) p.h_.HoldKey(dx > 0.0f ? kRight : kLeft);
+          // Close in (the second character's default weapon reaches only a
+          // little way), then stand and turn to it.
+          const bool farBelow = boss->y > me.y + 32.0f;  // the player stands on a level above it
+          if ((std::abs(dx) > kReach && !farBelow) || (std::abs(dx) > 8.0f && (dx > 0.0f) != (me.direction > 0)))
+            p.h_.HoldKey(dx > 0.0f ? kRight : kLeft);
           if (boss->y < me.y - 64.0f && frame % 64 < 32) p.h_.HoldKey(kJump);
           // Fire in bursts, so every press makes a shot.
           if (++frame % 8 < 4) p.h_.HoldKey(kFire);
@@ -168,6 +172,9 @@ struct CastleRoute {
     for (int n = 1; n <= 8; ++n) {
       PlaceOnDoor(p, 5 * n, 15 + 13);
       if (!p.StepUntil([&] { return OnScreen(p, n - 1, 3); }, 600)) return Fail(p, "door to a rush room");
+      // Boss 106 ends its fight hovering above the arena's lower platform
+      // level, out of reach from the floor: the player is put on that level.
+      if (n == 6) p.Place(p.Map().currentScreenX * 512.0f + 6 * 32.0f, (45 + 8) * 32 - 1.0f);
       const auto gone = [&] { return p.FindEnemy(100 + n) == nullptr; };
       if (!Fight(p, 100 + n, 1, GaugeOn(p), gone, 4000)) return false;
       if (!p.StepUntil([&] { return g_World.eventObjectsEnabled && p.InPlay(); }, 600))
@@ -214,6 +221,7 @@ struct CastleRoute {
 
   // The floor row of each rush room, as the stage's arenas lay them out.
   static constexpr int kRushRoomFloor[8] = {14, 14, 14, 14, 14, 11, 14, 9};
+  static constexpr float kReach = 40.0f;
   static constexpr int kEscape = 1;
   static constexpr int kClearItem = 10;
   static constexpr int kClearShortItem = 12;
