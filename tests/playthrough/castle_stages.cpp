@@ -170,23 +170,25 @@ struct CastleRoute {
   static bool Stage10(Pilot& p) {
     if (!p.StepUntil([&] { return p.InPlay(); }, 2000)) return Fail(p, "no play after the drop-in");
     for (int n = 1; n <= 8; ++n) {
-      PlaceOnDoor(p, 5 * n, 15 + 13);
+      PlaceOnDoor(p, 5 * n, kHubDoorRow);
       if (!p.StepUntil([&] { return OnScreen(p, n - 1, 3); }, 600)) return Fail(p, "door to a rush room");
       // Boss 106 ends its fight hovering above the arena's lower platform
       // level, out of reach from the floor: the player is put on that level.
-      if (n == 6) p.Place(p.Map().currentScreenX * 512.0f + 6 * 32.0f, (45 + 8) * 32 - 1.0f);
+      if (n == 6) p.Place(p.Map().currentScreenX * 512.0f + 6 * 32.0f, (kRoomRow + 8) * 32 - 1.0f);
       const auto gone = [&] { return p.FindEnemy(100 + n) == nullptr; };
       if (!Fight(p, 100 + n, 1, GaugeOn(p), gone, 4000)) return false;
       if (!p.StepUntil([&] { return g_World.eventObjectsEnabled && p.InPlay(); }, 600))
         return Fail(p, "the room's door stayed shut");
-      PlaceOnDoor(p, (n - 1) * 16 + 13, 45 + kRushRoomFloor[n - 1] - 1);
+      PlaceOnDoor(p, (n - 1) * 16 + 13, kRoomRow + kRushRoomFloor[n - 1] - 1);
       if (!p.StepUntil([&] { return p.InPlay() && p.Map().currentScreenY == 1; }, 600))
         return Fail(p, "the door back from a rush room");
     }
     if (!ThroughGateTo(p, 5, 1)) return false;
-    // The first form fights for the boss: brought to one blow above its
-    // hand-over, then the boss itself once it has taken over.
-    if (!Fight(p, 245, 141, GaugeOn(p), Beaten(p, 245), 3000)) return false;
+    // The first form fights for the boss, asking for the gauge with more hit
+    // points than its hand-over at 140: brought to one blow above that, then
+    // the boss itself once it has taken over.
+    const auto formAsked = [&] { return GaugeOn(p)() && g_World.display.gaugeMaximum > kHandOverHp; };
+    if (!Fight(p, 245, kHandOverHp + 1, formAsked, Beaten(p, 245), 3000)) return false;
     const auto tookOver = [&] { return p.FindEnemy(124)->state == 10 && p.InPlay(); };
     if (!Fight(p, 124, 1, tookOver, Beaten(p, 124), 3000)) return false;
     return TakeClearItem(p, kClearItem, 2000);
@@ -219,8 +221,13 @@ struct CastleRoute {
     p.Place(static_cast<float>((col + 1) * 32), static_cast<float>(row * 32 + 31));
   }
 
-  // The floor row of each rush room, as the stage's arenas lay them out.
+  // The hub's doors stand on tile row 28 (screen row 1); rush room n fills
+  // screen (n - 1, 3), from tile row 45, with its floor on the row of
+  // kRushRoomFloor as the stage's arenas lay them out.
+  static constexpr int kHubDoorRow = 15 + 13;
+  static constexpr int kRoomRow = 3 * 15;
   static constexpr int kRushRoomFloor[8] = {14, 14, 14, 14, 14, 11, 14, 9};
+  static constexpr std::int16_t kHandOverHp = 140;
   static constexpr float kReach = 40.0f;
   static constexpr int kEscape = 1;
   static constexpr int kClearItem = 10;
