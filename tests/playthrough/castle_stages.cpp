@@ -179,9 +179,12 @@ struct CastleRoute {
       if (!Fight(p, 100 + n, 1, GaugeOn(p), gone, 4000)) return false;
       if (!p.StepUntil([&] { return g_World.eventObjectsEnabled && p.InPlay(); }, 600))
         return Fail(p, "the room's door stayed shut");
+      if (g_World.warpLinks[n] != -1) return Fail(p, "the hub's door stayed open behind its boss");
+      // Back to the hub, or after the eighth boss on to the corridor (4, 1).
       PlaceOnDoor(p, (n - 1) * 16 + 13, kRoomRow + kRushRoomFloor[n - 1] - 1);
-      if (!p.StepUntil([&] { return p.InPlay() && p.Map().currentScreenY == 1; }, 600))
-        return Fail(p, "the door back from a rush room");
+      const auto back = [&] { return n < 8 ? p.InPlay() && p.Map().currentScreenY == 1 : OnScreen(p, 4, 1); };
+      if (!p.StepUntil(back, 600)) return Fail(p, "the door back from a rush room");
+      if (n < 8 && p.Map().currentScreenX > 2) return Fail(p, "the door led on before the eighth boss");
     }
     if (!ThroughGateTo(p, 5, 1)) return false;
     // The first form fights for the boss, asking for the gauge with more hit
