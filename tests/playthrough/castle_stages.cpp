@@ -57,7 +57,7 @@ struct CastleRoute {
     if (!p.StepUntil([&] { return p.FindEnemy(type) != nullptr && begun(); }, limit))
       return Fail(p, ("boss " + std::to_string(type) + " did not begin its fight").c_str());
     p.FindEnemy(type)->hp = hp;
-    int frame = 0;
+    int frame = 0, jumpFrames = 0;
     const bool ok = p.StepUntil(
         [&] {
           if (over()) return true;
@@ -71,9 +71,17 @@ struct CastleRoute {
           const bool farBelow = boss->y > me.y + 32.0f;  // the player stands on a level above it
           if ((std::abs(dx) > kReach && !farBelow) || (std::abs(dx) > 8.0f && (dx > 0.0f) != (me.direction > 0)))
             p.h_.HoldKey(dx > 0.0f ? kRight : kLeft);
-          if (boss->y < me.y - 64.0f && frame % 64 < 32) p.h_.HoldKey(kJump);
-          // Fire in bursts, so every press makes a shot.
-          if (++frame % 8 < 4) p.h_.HoldKey(kFire);
+          // A boss whose body is above the shots is shot at from a full jump,
+          // again and again.
+          const float shotY = me.y - kShotHeight;
+          if (jumpFrames > 0) --jumpFrames;
+          if (jumpFrames == 0 && me.vy == 0.0f && boss->y < shotY) jumpFrames = kFullJumpFrames;
+          if (jumpFrames > kFullJumpFrames / 2) p.h_.HoldKey(kJump);
+          // Fire in bursts, so every press makes a shot; every other frame
+          // while the shots' line crosses the boss's body.
+          const bool level = shotY >= boss->y - static_cast<float>(boss->height) - 8.0f && shotY <= boss->y + 8.0f;
+          ++frame;
+          if (level ? frame % 2 == 0 : frame % 8 < 4) p.h_.HoldKey(kFire);
           return false;
         },
         limit);
@@ -232,6 +240,10 @@ struct CastleRoute {
   static constexpr int kRushRoomFloor[8] = {14, 14, 14, 14, 14, 11, 14, 9};
   static constexpr std::int16_t kHandOverHp = 140;
   static constexpr float kReach = 40.0f;
+  // Shots leave about this far above the player's feet; a full jump holds
+  // the button for half of its frames.
+  static constexpr float kShotHeight = 26.0f;
+  static constexpr int kFullJumpFrames = 64;
   static constexpr int kEscape = 1;
   static constexpr int kClearItem = 10;
   static constexpr int kClearShortItem = 12;
