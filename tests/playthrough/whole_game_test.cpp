@@ -2,12 +2,14 @@
 // select into each of the eight ordinary stages in turn, each played to its
 // boss's fall, the item-get screen and the password, and back to stage
 // select with the stage marked cleared; then the castle, which opens once
-// all eight are cleared, and the castle map.
+// all eight are cleared: the castle map, the six castle stages, the ending
+// and back to the title.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/playthrough/castle_stages.h"
 #include "tests/playthrough/ordinary_stages.h"
 #include "tests/playthrough/pilot.h"
 
@@ -63,7 +65,7 @@ class WholeGamePlayThrough : public Pilot {
   }
 };
 
-TEST_F(WholeGamePlayThrough, FromTheTitleThroughTheEightStagesToTheCastleMap) {
+TEST_F(WholeGamePlayThrough, FromTheTitleThroughEveryStageToTheEndingAndBack) {
   Start(-1);
   // The first press skips the opening to the menu, the next starts a game.
   ASSERT_TRUE(PressUntil(SceneId::StageSelect, 2000)) << Where();
@@ -79,8 +81,13 @@ TEST_F(WholeGamePlayThrough, FromTheTitleThroughTheEightStagesToTheCastleMap) {
   }
   // All eight cleared: the castle in the middle cell leads to the castle map.
   ASSERT_TRUE(ChooseStage(8));
-  expected.push_back(SceneId::CastleMap);
+  // Each castle stage comes after the castle map; the last leads to the
+  // ending, which Esc leaves for the title.
+  ASSERT_TRUE(PlayCastle(*this));
+  for (int leg = 0; leg < 6; ++leg) expected.insert(expected.end(), {SceneId::CastleMap, SceneId::Stage});
+  expected.insert(expected.end(), {SceneId::Ending, SceneId::Title});
   EXPECT_EQ(Scenes(), expected);
+  EXPECT_EQ(g_World.stageNumber, -1);  // the title has reset the progress
 }
 
 }  // namespace

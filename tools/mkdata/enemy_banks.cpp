@@ -231,6 +231,15 @@ std::vector<std::uint8_t> LargeImage(int bank) {
   return c.ToBmp();
 }
 
+// A boss has the hit points of a real fight (28 for the few that are only
+// figures); boss 124's first form fights until 140 and then hands over to the
+// boss, so it needs more than that. Everything else falls to a few shots.
+std::int16_t HitPointsOf(int type, const Look& look) {
+  if (type / 100 == 1) return look.flags & kPatternNeverCulled ? 280 : 28;
+  if (type == 245) return 280;
+  return 3;
+}
+
 PatternSpec EnemyPattern(int bank, int index) {
   const int type = 100 * bank + index;
   const Look look = LookOf(type);
@@ -238,7 +247,7 @@ PatternSpec EnemyPattern(int bank, int index) {
   p.kind = static_cast<std::int16_t>(type);
   p.width = 24;
   p.height = look.role == Role::Tall ? 112 : 26;
-  p.hitPoints = bank == 1 ? (look.flags & kPatternNeverCulled ? 280 : 28) : 3;
+  p.hitPoints = HitPointsOf(type, look);
   p.attack = 2;
   p.damagePercent.fill(100);
   p.bodyBox = {-p.width / 2, -p.height, p.width / 2, 0};

@@ -117,7 +117,13 @@ void StageKit::BossRoom(int sx, int sy, int area, Arena arena, int bossType) {
       Ground(c, c + 15, r + 11, wall);
       Wall(c, r + 5, r + 10, wall);
       Wall(c + 15, r + 5, r + 10, wall);
-      Enemy(c + (bossType == 119 ? 8 : 11), r + 10, bossType);
+      // Boss 119 walks in from the right. Boss 123 rises out of the ground
+      // to stand 52 pixels below where it was placed, so it is placed two
+      // tiles up to end on the floor, in reach of the player's shots; its
+      // wreck drifts right, so it stands left of the middle for its item to
+      // fall on the floor rather than on the wall.
+      const bool rises = bossType == 123;
+      Enemy(c + (bossType == 119 || rises ? 8 : 11), r + (rises ? 8 : 10), bossType);
       break;
   }
 }
