@@ -1,0 +1,92 @@
+#include "platform/render/band_pool.h"
+
+#include <algorithm>
+
+namespace plat::render {
+
+BandPool g_BandPool;
+
+int DefaultBandThreads() {
+  // A 640 x 480 frame gains little past eight threads, and each one more
+  // costs a wake-up per batch.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, 8);
+}
+
+void BandPool::Init(int threads, int bands) {
+  Release();
+  threads = std::max(threads, 1);
+  bands_ = bands > 0 ? bands : (threads == 1 ? 1 : 4 * threads);
+  stopping_ = false;
+  busyWorkers_ = 0;
+  workers_.reserve(static_cast<std::size_t>(threads - 1));
+  // A worker waits for the first batch after the ones already handed out.
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this, seen = batch_] { Work(seen); });
+}
+
+void BandPool::Release() {
+  if (!workers_.empty()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+  }
+  bands_ = 1;
+}
+
+void BandPool::Run(int height, BandFn fn, void* context) {
+  if (height <= 0) return;
+  if (workers_.empty()) {
+    // Bands in order on this thread: the same pixels, without waking anyone.
+    for (int band = 0; band < bands_; ++band) {
+      const int y0 = height * band / bands_, y1 = height * (band + 1) / bands_;
+      if (y0 < y1) fn(context, y0, y1);
+    }
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fn_ = fn;
+    context_ = context;
+    height_ = height;
+    nextBand_.store(0, std::memory_order_relaxed);
+    busyWorkers_ = static_cast<int>(workers_.size());
+    ++batch_;
+  }
+  wake_.notify_all();
+  DrawBands();
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return busyWorkers_ == 0; });
+}
+
+void BandPool::DrawBands() {
+  for (;;) {
+    const int band = nextBand_.fetch_add(1, std::memory_order_relaxed);
+    if (band >= bands_) return;
+    const int y0 = height_ * band / bands_, y1 = height_ * (band + 1) / bands_;
+    if (y0 < y1) fn_(context_, y0, y1);
+  }
+}
+
+void BandPool::Work(std::uint64_t seen) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+      if (stopping_) return;
+      seen = batch_;
+    }
+    DrawBands();
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      last = --busyWorkers_ == 0;
+    }
+    if (last) done_.notify_one();
+  }
+}
+
+}  // namespace plat::render
