@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 namespace plat::render {
 
 BandPool g_BandPool;
@@ -18,7 +20,6 @@ void BandPool::Init(int threads, int bands) {
   threads = std::max(threads, 1);
   bands_ = bands > 0 ? bands : (threads == 1 ? 1 : 4 * threads);
   stopping_ = false;
-  busyWorkers_ = 0;
   workers_.reserve(static_cast<std::size_t>(threads - 1));
   // A worker waits for the first batch after the ones already handed out.
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this, seen = batch_] { Work(seen); });
@@ -47,27 +48,38 @@ void BandPool::Run(int height, BandFn fn, void* context) {
     }
     return;
   }
+  ++batch_;
+  fn_ = fn;
+  context_ = context;
+  height_ = height;
+  finished_.store(0, std::memory_order_relaxed);
+  claim_.store(batch_ << 32, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    fn_ = fn;
-    context_ = context;
-    height_ = height;
-    nextBand_.store(0, std::memory_order_relaxed);
-    busyWorkers_ = static_cast<int>(workers_.size());
-    ++batch_;
+    wakeBatch_ = batch_;
   }
   wake_.notify_all();
-  DrawBands();
-  std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return busyWorkers_ == 0; });
+  DrawBands(batch_);
+  // Only bands already taken remain; they are short, so wait awake, and
+  // give the processor away only if one takes long (its thread was stopped).
+  for (int spins = 0; finished_.load(std::memory_order_acquire) < bands_; ++spins) {
+    if (spins < 20000)
+      _mm_pause();
+    else
+      std::this_thread::yield();
+  }
 }
 
-void BandPool::DrawBands() {
+void BandPool::DrawBands(std::uint64_t batch) {
   for (;;) {
-    const int band = nextBand_.fetch_add(1, std::memory_order_relaxed);
-    if (band >= bands_) return;
+    std::uint64_t claim = claim_.load(std::memory_order_acquire);
+    do {
+      if ((claim >> 32) != batch || static_cast<int>(claim & 0xFFFFFFFFu) >= bands_) return;
+    } while (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire));
+    const int band = static_cast<int>(claim & 0xFFFFFFFFu);
     const int y0 = height_ * band / bands_, y1 = height_ * (band + 1) / bands_;
     if (y0 < y1) fn_(context_, y0, y1);
+    finished_.fetch_add(1, std::memory_order_release);
   }
 }
 
@@ -75,17 +87,11 @@ void BandPool::Work(std::uint64_t seen) {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+      wake_.wait(lock, [&] { return stopping_ || wakeBatch_ != seen; });
       if (stopping_) return;
-      seen = batch_;
+      seen = wakeBatch_;
     }
-    DrawBands();
-    bool last = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      last = --busyWorkers_ == 0;
-    }
-    if (last) done_.notify_one();
+    DrawBands(seen);
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The worker threads that draw a frame in horizontal bands side by side.
 //
-// The threads are made once by Init and ended by Release; between frames they
-// sleep. Run hands out the bands of one batch of draws, draws some itself on
-// the calling thread and returns when every band is done, so whatever the
+// The threads are made once by Init and ended by Release; between batches they
+// sleep. Run hands out the bands of one batch of draws, draws bands itself on
+// the calling thread and returns when every band is drawn, so whatever the
 // caller wrote before Run is seen by the workers and whatever they drew is
-// seen by the caller afterwards. No lock is held while a band is drawn.
+// seen by the caller afterwards. No lock is held while a band is drawn, and
+// the caller waits only for bands that were taken: a worker the system has
+// not woken yet in time finds nothing left and sleeps again.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -41,24 +43,27 @@ class BandPool {
 
  private:
   void Work(std::uint64_t seen);
-  // Draws bands until none is left.
-  void DrawBands();
+  // Takes and draws bands of batch `batch` until none is left.
+  void DrawBands(std::uint64_t batch);
 
   std::vector<std::thread> workers_;
   int bands_ = 1;
 
   std::mutex mutex_;
   std::condition_variable wake_;  // a new batch, or stop
-  std::condition_variable done_;  // the last worker finished its bands
-  std::uint64_t batch_ = 0;       // counts batches handed out
-  int busyWorkers_ = 0;
-  bool stopping_ = false;
+  std::uint64_t wakeBatch_ = 0;   // the latest batch handed out (under mutex_)
+  bool stopping_ = false;         // (under mutex_)
 
-  // The batch being drawn; written under mutex_ before batch_ moves on.
+  // The batch being drawn, written by Run before it publishes the batch in
+  // claim_ and left alone until every band of it is finished.
+  std::uint64_t batch_ = 0;
   BandFn fn_ = nullptr;
   void* context_ = nullptr;
   int height_ = 0;
-  std::atomic<int> nextBand_{0};
+  // The batch in the high 32 bits, the next band to take in the low ones:
+  // a worker late for its batch cannot take a band of the next one.
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<int> finished_{0};  // bands of the batch drawn
 };
 
 // The pool every device draws with; started by the platform layer.
