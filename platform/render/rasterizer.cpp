@@ -741,28 +741,24 @@ bool Prepare(const RasterTarget& target, const PipelineState& state, ClipVertex 
   return true;
 }
 
-void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
+// One span of `p`, by the loop chosen when it was set up.
+template <SpanPath kPath>
+inline void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
   const TriangleSetup& s = p.s;
-  switch (p.path) {
-    case SpanPath::Flat: {
-      std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0;
-      const int n = x1 - x0 + 1;
-      if (s.blend == kOpaque)
-        FlatSpan<kOpaque>(row, n, s.diffuse);
-      else if (s.blend == kNormal)
-        FlatSpan<kNormal>(row, n, s.diffuse);
-      else
-        FlatSpan<kAdditive>(row, n, s.diffuse);
-      break;
-    }
-    case SpanPath::Textured: {
-      const UvStepper uv = StartUv(s, x0, y);
-      p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);
-      break;
-    }
-    case SpanPath::General:
-      GeneralSpan(s, y, x0, x1);
-      break;
+  if constexpr (kPath == SpanPath::Flat) {
+    std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0;
+    const int n = x1 - x0 + 1;
+    if (s.blend == kOpaque)
+      FlatSpan<kOpaque>(row, n, s.diffuse);
+    else if (s.blend == kNormal)
+      FlatSpan<kNormal>(row, n, s.diffuse);
+    else
+      FlatSpan<kAdditive>(row, n, s.diffuse);
+  } else if constexpr (kPath == SpanPath::Textured) {
+    const UvStepper uv = StartUv(s, x0, y);
+    p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);
+  } else {
+    GeneralSpan(s, y, x0, x1);
   }
 }
 
@@ -780,22 +776,43 @@ struct EdgeWalker {
     sq = FloorDiv(step, a);
     sr = step - sq * a;
   }
+  // Without a branch: the carry of the remainder follows the slope, which
+  // no predictor guesses.
   void Next() {
     q += sq;
     r += sr;
-    if (r >= a) {
-      r -= a;
-      ++q;
-    }
+    const std::int64_t carry = r >= a ? 1 : 0;
+    q += carry;
+    r -= a & -carry;
   }
 };
 
-// Draws the rows of `p` inside [y0, y1).
-void EmitRows(const PreparedTriangle& p, int y0, int y1) {
-  const int first = std::max(p.rowFirst, y0), last = std::min(p.rowLast, y1 - 1);
-  if (first > last) return;
+// The rows first..last of a triangle bounded by kLefts left and kRights
+// right edges (one or two each).
+template <SpanPath kPath, int kLefts, int kRights>
+void WalkRows(const PreparedTriangle& p, EdgeWalker* leftWalk, EdgeWalker* rightWalk, int first, int last) {
+  const std::int64_t clipLeft = p.clipX0, clipRight = p.clipX1 - 1;
+  for (int py = first; py <= last; ++py) {
+    std::int64_t left = std::max(clipLeft, leftWalk[0].q);
+    leftWalk[0].Next();
+    if constexpr (kLefts == 2) {
+      left = std::max(left, leftWalk[1].q);
+      leftWalk[1].Next();
+    }
+    std::int64_t right = std::min(clipRight, rightWalk[0].q);
+    rightWalk[0].Next();
+    if constexpr (kRights == 2) {
+      right = std::min(right, rightWalk[1].q);
+      rightWalk[1].Next();
+    }
+    if (left <= right) EmitSpan<kPath>(p, py, static_cast<int>(left), static_cast<int>(right));
+  }
+}
+
+template <SpanPath kPath>
+void EmitRowsOf(const PreparedTriangle& p, int first, int last) {
   if (p.rect) {
-    for (int py = first; py <= last; ++py) EmitSpan(p, py, p.rectLeft, p.rectRight);
+    for (int py = first; py <= last; ++py) EmitSpan<kPath>(p, py, p.rectLeft, p.rectRight);
     return;
   }
   EdgeWalker leftWalk[3], rightWalk[3];
@@ -815,18 +832,29 @@ void EmitRows(const PreparedTriangle& p, int y0, int y1) {
       rightWalk[rights++].Init(k - bias, dy * 256, dx * 256);
     }
   }
-  for (int py = first; py <= last; ++py) {
-    std::int64_t left = p.clipX0, right = p.clipX1 - 1;
-    for (int i = 0; i < lefts; ++i) {
-      left = std::max(left, leftWalk[i].q);
-      leftWalk[i].Next();
-    }
-    for (int i = 0; i < rights; ++i) {
-      right = std::min(right, rightWalk[i].q);
-      rightWalk[i].Next();
-    }
-    if (left > right) continue;
-    EmitSpan(p, py, static_cast<int>(left), static_cast<int>(right));
+  // A triangle of positive area has edges going up and going down.
+  if (lefts == 1 && rights == 1)
+    WalkRows<kPath, 1, 1>(p, leftWalk, rightWalk, first, last);
+  else if (lefts == 1)
+    WalkRows<kPath, 1, 2>(p, leftWalk, rightWalk, first, last);
+  else
+    WalkRows<kPath, 2, 1>(p, leftWalk, rightWalk, first, last);
+}
+
+// Draws the rows of `p` inside [y0, y1).
+void EmitRows(const PreparedTriangle& p, int y0, int y1) {
+  const int first = std::max(p.rowFirst, y0), last = std::min(p.rowLast, y1 - 1);
+  if (first > last) return;
+  switch (p.path) {
+    case SpanPath::Flat:
+      EmitRowsOf<SpanPath::Flat>(p, first, last);
+      break;
+    case SpanPath::Textured:
+      EmitRowsOf<SpanPath::Textured>(p, first, last);
+      break;
+    case SpanPath::General:
+      EmitRowsOf<SpanPath::General>(p, first, last);
+      break;
   }
 }
 
