@@ -297,7 +297,15 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
 
   // With more than one band the triangles are set up now and drawn band by
   // band when the batch ends; with one they are drawn at once.
-  const bool keep = g_BandPool.Bands() > 1;
+  bool keep = g_BandPool.Bands() > 1;
+  if (keep && texture_ && texture_->GetUsage() == Usage::RenderTarget) {
+    // A texture sampled while it is being drawn into reads what the draws
+    // before left in it: those draw first, and this one at once, in order.
+    for (int level = 0; level < texture_->LevelCount() && keep; ++level) {
+      keep = texture_->GetSurfaceLevel(level) != renderTarget_;
+    }
+    if (!keep) FlushDraws();
+  }
   if (keep) {
     if (pending_.Empty()) NotePending(this, true);
     if (texture_ && (pendingTextures_.empty() || pendingTextures_.back() != texture_)) {

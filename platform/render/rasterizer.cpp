@@ -521,7 +521,7 @@ struct PreparedTriangle {
   int rowFirst = 0, rowLast = -1;  // rows drawn, inclusive, inside the clip rectangle
   int clipX0 = 0, clipX1 = 0;      // columns of the clip rectangle, half-open
   bool rect = false;
-  int rectLeft = 0, rectRight = -1;  // a rectangle's columns, inclusive
+  int rectLeft = 0, rectRight = -1;   // a rectangle's columns, inclusive
   std::int64_t X[3] = {}, Y[3] = {};  // snapped corners, wound so the area is positive
 };
 

@@ -23,9 +23,16 @@ constexpr int kW = 640, kH = 480;
 struct Turn {
   float c, s;
 };
-constexpr Turn kTurns[] = {{1.0f, 0.0f},        {0.6f, 0.8f},          {0.8f, -0.6f},       {5.0f / 13, 12.0f / 13},
-                           {-12.0f / 13, 5.0f / 13}, {8.0f / 17, -15.0f / 17}, {-0.28f, -0.96f}, {20.0f / 29, 21.0f / 29},
-                           {0.0f, 1.0f},        {-0.96f, 0.28f}};
+constexpr Turn kTurns[] = {{1.0f, 0.0f},
+                           {0.6f, 0.8f},
+                           {0.8f, -0.6f},
+                           {5.0f / 13, 12.0f / 13},
+                           {-12.0f / 13, 5.0f / 13},
+                           {8.0f / 17, -15.0f / 17},
+                           {-0.28f, -0.96f},
+                           {20.0f / 29, 21.0f / 29},
+                           {0.0f, 1.0f},
+                           {-0.96f, 0.28f}};
 
 // A quad in strip order, turned about its centre; u1 < u0 mirrors it.
 void Quad(Vertex* q, float x, float y, float w, float h, Turn t, std::uint32_t color, float u0, float v0, float u1,
@@ -33,8 +40,8 @@ void Quad(Vertex* q, float x, float y, float w, float h, Turn t, std::uint32_t c
   const float xs[4] = {-w / 2, w / 2, -w / 2, w / 2}, ys[4] = {-h / 2, -h / 2, h / 2, h / 2};
   const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
   for (int i = 0; i < 4; ++i) {
-    q[i] = Vertex{x + xs[i] * t.c - ys[i] * t.s - 0.5f, y + xs[i] * t.s + ys[i] * t.c - 0.5f, z, 1.0f, color,
-                  us[i], vs[i]};
+    q[i] = Vertex{
+        x + xs[i] * t.c - ys[i] * t.s - 0.5f, y + xs[i] * t.s + ys[i] * t.c - 0.5f, z, 1.0f, color, us[i], vs[i]};
   }
 }
 
@@ -94,8 +101,8 @@ void DrawBusyFrame(Device& device) {
       for (int tx = 0; tx < 21; ++tx) {
         const int cell = static_cast<int>(rng() % 64);
         const float u = static_cast<float>(cell % 8) / 8.0f, v = static_cast<float>(cell / 8) / 8.0f;
-        Quad(q, tx * 32.0f - scroll + 16.0f, ty * 32.0f - scroll + 16.0f, 32.0f, 32.0f, kTurns[0], layerColor[layer],
-             u, v, u + 0.125f, v + 0.125f);
+        Quad(q, tx * 32.0f - scroll + 16.0f, ty * 32.0f - scroll + 16.0f, 32.0f, 32.0f, kTurns[0], layerColor[layer], u,
+             v, u + 0.125f, v + 0.125f);
         draw();
       }
   }
@@ -125,8 +132,13 @@ void DrawBusyFrame(Device& device) {
   for (int i = 0; i < 12; ++i) {
     Vertex tri[3];
     for (Vertex& v : tri) {
-      v = Vertex{static_cast<float>(rng() % 800) - 80.0f, static_cast<float>(rng() % 600) - 60.0f, 0.0f, 1.0f,
-                 static_cast<std::uint32_t>(rng()), 0.0f, 0.0f};
+      v = Vertex{static_cast<float>(rng() % 800) - 80.0f,
+                 static_cast<float>(rng() % 600) - 60.0f,
+                 0.0f,
+                 1.0f,
+                 static_cast<std::uint32_t>(rng()),
+                 0.0f,
+                 0.0f};
     }
     if (i == 6) set(RenderState::ShadeMode, ShadeMode::Flat);
     device.DrawPrimitiveUP(Primitive::TriangleList, 1, tri, sizeof(Vertex));
@@ -138,8 +150,8 @@ void DrawBusyFrame(Device& device) {
   device.SetTexture(0, sprites);
   set(RenderState::ZWriteEnable, 1u);
   for (int i = 0; i < 6; ++i) {
-    Quad(q, 100.0f + 80.0f * i, 200.0f + 30.0f * (i % 3), 90.0f, 70.0f, kTurns[i + 1], tints[i % 4], 0.0f, 0.0f,
-         1.0f, 1.0f, i % 2 ? 0.25f : 0.75f);
+    Quad(q, 100.0f + 80.0f * i, 200.0f + 30.0f * (i % 3), 90.0f, 70.0f, kTurns[i + 1], tints[i % 4], 0.0f, 0.0f, 1.0f,
+         1.0f, i % 2 ? 0.25f : 0.75f);
     q[1].z = 0.5f;
     draw();
   }
@@ -209,9 +221,7 @@ TEST(RasterBands, BusyFrameIsTheSameOnEveryPathAndInEveryBandSplit) {
   // Threads and bands: drawn at once, one thread drawing band after band,
   // threads taking bands as they come, more bands than threads, and bands
   // one or two rows high.
-  const struct {
-    int threads, bands;
-  } splits[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {8, 8}, {3, 0}, {8, 479}};
+  const struct { int threads, bands; } splits[] = {{1, 1}, {1, 3}, {2, 2}, {3, 3}, {8, 8}, {3, 0}, {8, 479}};
   for (const auto& split : splits) {
     g_BandPool.Init(split.threads, split.bands);
     const std::vector<std::uint32_t> frame = RenderBusyFrame();
@@ -260,6 +270,42 @@ TEST(RasterBands, KeptDrawsLandBeforeTheFrameIsReadClearedOrTheirTextureIsGone) 
   device.SetTexture(0, nullptr);
   device.EndScene();
   EXPECT_EQ(pixel(200, 200), 0xFFABCDEFu);
+}
+
+// A texture drawn into while it is sampled reads what the draws before it left
+// there, as drawing each at once does: rows copied upwards one by one, each
+// from the row below, which a band drawn top first would not yet have.
+TEST(RasterBands, ATextureSampledWhileDrawnIntoReadsTheDrawsBefore) {
+  PoolGuard guard;
+  auto drawInto = [](int threads, int bands) {
+    g_BandPool.Init(threads, bands);
+    auto texture = Texture::Create(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8);
+    PresentParams params;
+    params.backBufferWidth = 16;
+    params.backBufferHeight = 16;
+    Device device(params, nullptr, Surface::Create(16, 16, Format::X8R8G8B8));
+    device.SetVertexFormat(kVertexFormatScreen);
+    device.SetRenderState(RenderState::CullMode, Cull::None);
+    device.SetRenderTarget(texture->GetSurfaceLevel(0));
+    device.Clear(kClearTarget, 0xFF102030u, 1.0f, 0);
+    Vertex q[4];
+    Quad(q, 8.0f, 15.5f, 16.0f, 1.0f, kTurns[0], 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f, 0.0f);
+    device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex));
+    device.SetTexture(0, texture);
+    for (int row = 14; row >= 0; --row) {
+      // Row `row` copies row + 1, darkened a little.
+      const float v = (static_cast<float>(row) + 1.5f) / 16.0f;
+      Quad(q, 8.0f, row + 0.5f, 16.0f, 1.0f, kTurns[0], 0xFFF0F0F0u, 0.0f, v, 1.0f, v);
+      device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex));
+    }
+    device.FlushDraws();
+    const std::uint32_t* bits = texture->GetSurfaceLevel(0)->Pixels();
+    return std::vector<std::uint32_t>(bits, bits + 16 * 16);
+  };
+  const std::vector<std::uint32_t> once = drawInto(1, 1);
+  EXPECT_EQ(once[3], 0xFF676767u);  // 0xFF x (0xF0 / 0xFF)^15, rounded at each row
+  EXPECT_EQ(drawInto(1, 16), once);
+  EXPECT_EQ(drawInto(4, 16), once);
 }
 
 }  // namespace
