@@ -40,7 +40,10 @@ void BandPool::Release() {
 
 void BandPool::Run(int height, BandFn fn, void* context) {
   if (height <= 0) return;
-  if (workers_.empty()) {
+  // The workers serve one batch at a time; a second drawing thread (another
+  // device) draws its batch by itself rather than wait.
+  std::unique_lock<std::mutex> running(runMutex_, std::try_to_lock);
+  if (workers_.empty() || !running.owns_lock()) {
     // Bands in order on this thread: the same pixels, without waking anyone.
     for (int band = 0; band < bands_; ++band) {
       const int y0 = height * band / bands_, y1 = height * (band + 1) / bands_;

@@ -38,7 +38,8 @@ class BandPool {
   int Bands() const { return bands_; }
 
   // Calls fn once for every band of rows [0, height), spread over the
-  // threads; returns when all have returned.
+  // threads; returns when all have returned. Init and Release are not called
+  // while a Run is under way.
   void Run(int height, BandFn fn, void* context);
 
  private:
@@ -48,6 +49,7 @@ class BandPool {
 
   std::vector<std::thread> workers_;
   int bands_ = 1;
+  std::mutex runMutex_;  // held by the thread whose batch the workers draw
 
   std::mutex mutex_;
   std::condition_variable wake_;  // a new batch, or stop

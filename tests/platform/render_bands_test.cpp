@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/frame_buffer.h"
@@ -230,6 +231,24 @@ TEST(RasterBands, BusyFrameIsTheSameOnEveryPathAndInEveryBandSplit) {
     for (std::size_t i = 0; i < frame.size(); ++i) differing += frame[i] != reference[i];
     EXPECT_EQ(differing, 0u) << split.threads << " threads, " << split.bands << " bands";
   }
+}
+
+// Two devices on two threads end their batches at the same time: one has the
+// workers, the other draws its bands itself, and both pictures are whole.
+TEST(RasterBands, TwoDevicesOnTwoThreadsShareTheWorkers) {
+  PoolGuard guard;
+  g_BandPool.Init(1, 1);
+  const std::vector<std::uint32_t> reference = RenderBusyFrame();
+  g_BandPool.Init(4, 0);
+  std::vector<std::uint32_t> other;
+  std::thread second([&] {
+    for (int i = 0; i < 3; ++i) other = RenderBusyFrame();
+  });
+  std::vector<std::uint32_t> first;
+  for (int i = 0; i < 3; ++i) first = RenderBusyFrame();
+  second.join();
+  EXPECT_TRUE(first == reference);
+  EXPECT_TRUE(other == reference);
 }
 
 // Draws kept for the bands are drawn before anything reads the frame, clears
