@@ -1,7 +1,10 @@
 // The worst frame the game can draw: three full layers of 32 x 32 tiles, 200
-// translucent rotated sprites and a full-screen fade, on our rasteriser and,
-// in the same run, on SDL2's software renderer drawing the same quads. The
-// ratio of the two times is printed at the end.
+// translucent rotated sprites and a full-screen fade, on our rasteriser with
+// one drawing thread and with one per core (at most 8), and in the same run
+// on SDL2's software renderer drawing the same quads. The times side by side
+// and their ratios are printed at the end, from the medians when the run
+// repeats (--benchmark_repetitions=5, with or without
+// --benchmark_report_aggregates_only).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/band_pool.h"
 #include "platform/render/device.h"
 #include "platform/render/texture.h"
 
@@ -94,6 +98,7 @@ const Scene& WorstCase() {
 
 void BM_OwnRasterizer(benchmark::State& state) {
   const Scene& scene = WorstCase();
+  g_BandPool.Init(static_cast<int>(state.range(0)));
   auto frame = Surface::Create(kWidth, kHeight, Format::X8R8G8B8);
   PresentParams params;
   params.backBufferWidth = kWidth;
@@ -137,8 +142,14 @@ void BM_OwnRasterizer(benchmark::State& state) {
     device.EndScene();
     benchmark::DoNotOptimize(frame->Pixels()[1234]);
   }
+  g_BandPool.Release();
 }
-BENCHMARK(BM_OwnRasterizer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnRasterizer)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(DefaultBandThreads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Sdl2SoftwareRenderer(benchmark::State& state) {
   const Scene& scene = WorstCase();
@@ -181,20 +192,34 @@ void BM_Sdl2SoftwareRenderer(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time per frame of each benchmark for the closing ratio.
+// Keeps the time per frame of each benchmark for the closing ratio: the
+// median when the run repeats, else the one measurement.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-        perFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.iterations <= 0 || run.error_occurred) continue;
+      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        median[name] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Iteration) {
+        single[name] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> perFrame;
+  // Milliseconds per frame, or a negative number when it did not run.
+  double PerFrame(const std::string& name) const {
+    if (const auto it = median.find(name); it != median.end()) return it->second;
+    if (const auto it = single.find(name); it != single.end()) return it->second;
+    return -1.0;
+  }
+  bool Repeated() const { return !median.empty(); }
+
+ private:
+  std::map<std::string, double> median, single;
 };
 
 }  // namespace
@@ -203,12 +228,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto own = reporter.perFrame.find("BM_OwnRasterizer");
-  const auto sdl = reporter.perFrame.find("BM_Sdl2SoftwareRenderer");
-  if (own != reporter.perFrame.end() && sdl != reporter.perFrame.end() && own->second > 0.0) {
-    std::printf("worst-case frame: own rasteriser %.3f ms, SDL2 software renderer %.3f ms, ratio SDL2/own %.2f\n",
-                own->second, sdl->second, sdl->second / own->second);
-  }
+  const int threads = DefaultBandThreads();
+  const double one = reporter.PerFrame("BM_OwnRasterizer/threads:1");
+  const double many = reporter.PerFrame("BM_OwnRasterizer/threads:" + std::to_string(threads));
+  const double sdl = reporter.PerFrame("BM_Sdl2SoftwareRenderer");
+  std::printf("worst-case frame (%s, ms): own 1 thread %.3f, own %d threads %.3f, SDL2 software renderer %.3f\n",
+              reporter.Repeated() ? "medians" : "one run", one, threads, many, sdl);
+  if (sdl > 0.0 && one > 0.0) std::printf("ratio SDL2/own, 1 thread: %.2f\n", sdl / one);
+  if (sdl > 0.0 && many > 0.0) std::printf("ratio SDL2/own, %d threads: %.2f\n", threads, sdl / many);
   benchmark::Shutdown();
   return 0;
 }

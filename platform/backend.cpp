@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/render/band_pool.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -43,6 +44,8 @@ bool Init(Backend backend, std::string* error) {
       return false;
     }
   }
+  // The drawing threads live as long as the layer, not a frame.
+  render::g_BandPool.Init(render::DefaultBandThreads());
   g_initialised = true;
   return true;
 }
@@ -50,6 +53,7 @@ bool Init(Backend backend, std::string* error) {
 void Shutdown() {
   if (!g_initialised) return;
   DestroyMainWindow();
+  render::g_BandPool.Release();
   if (g_backend == Backend::Sdl) SDL_Quit();
   g_initialised = false;
 }

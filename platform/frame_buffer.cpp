@@ -1,5 +1,6 @@
 #include "platform/frame_buffer.h"
 
+#include "platform/render/device.h"
 #include "platform/render/texture.h"
 
 namespace plat {
@@ -12,6 +13,8 @@ std::shared_ptr<Surface> FrameSurface() {
 }  // namespace render
 
 std::span<std::uint32_t> FramePixels() {
+  // Draws still kept for the band workers land before anyone looks.
+  render::FlushPendingDraws();
   auto surface = render::FrameSurface();
   return {surface->Pixels(), static_cast<std::size_t>(kFrameWidth) * kFrameHeight};
 }

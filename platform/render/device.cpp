@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
 
 #include "platform/backend.h"
 #include "platform/fault_injection.h"
 #include "platform/frame_buffer.h"
+#include "platform/render/band_pool.h"
 
 namespace plat::render {
 namespace {
@@ -19,7 +21,41 @@ std::uint32_t FloatBits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 bool g_rasterizing = true;
 
+// More kept triangles than this are drawn at once: the list stays small even
+// for a frame that never ends its scene.
+constexpr std::size_t kMaxPendingTriangles = 1u << 14;
+
+// Devices that have draws kept, so reading the frame can draw them first.
+std::mutex g_pendingMutex;
+std::vector<Device*> g_pendingDevices;
+
+void NotePending(Device* device, bool pending) {
+  std::lock_guard<std::mutex> lock(g_pendingMutex);
+  const auto it = std::find(g_pendingDevices.begin(), g_pendingDevices.end(), device);
+  if (pending && it == g_pendingDevices.end()) g_pendingDevices.push_back(device);
+  if (!pending && it != g_pendingDevices.end()) g_pendingDevices.erase(it);
+}
+
+void DrawBand(void* list, int y0, int y1) { static_cast<const DrawList*>(list)->DrawRows(y0, y1); }
+
 }  // namespace
+
+void FlushPendingDraws() {
+  std::vector<Device*> devices;
+  {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    devices = g_pendingDevices;
+  }
+  for (Device* device : devices) device->FlushDraws();
+}
+
+void Device::FlushDraws() {
+  if (pending_.Empty()) return;
+  g_BandPool.Run(pending_.Rows(), &DrawBand, &pending_);
+  pending_.Clear();
+  pendingTextures_.clear();
+  NotePending(this, false);
+}
 
 void SetRasterizing(bool on) { g_rasterizing = on; }
 bool Rasterizing() { return g_rasterizing; }
@@ -32,7 +68,7 @@ Device::Device(const PresentParams& params, std::unique_ptr<Presenter> presenter
   ApplyDefaultStates();
 }
 
-Device::~Device() = default;
+Device::~Device() { FlushDraws(); }
 
 void Device::ApplyDefaultStates() {
   auto set = [&](RenderState s, std::uint32_t v) { renderStates_[static_cast<std::size_t>(s)] = v; };
@@ -89,6 +125,7 @@ Result Device::BeginScene() {
 
 Result Device::EndScene() {
   if (!inScene_) return Result::InvalidCall;
+  FlushDraws();
   inScene_ = false;
   return Result::Ok;
 }
@@ -96,12 +133,14 @@ Result Device::EndScene() {
 Result Device::Present() {
   if (lost_) return Result::DeviceLost;
   if (inScene_) return Result::InvalidCall;
+  FlushDraws();
   ++stats_.presents;
   if (presenter_) presenter_->Present(*backBuffer_);
   return Result::Ok;
 }
 
 Result Device::Reset(const PresentParams& params) {
+  FlushDraws();
   ++stats_.resets;
   // The armed fault stands for a window system that refuses the switch.
   if (FaultArmed(Fault::ResetGraphicsDevice) || (presenter_ && !presenter_->SetWindowed(params.windowed))) {
@@ -120,6 +159,7 @@ Result Device::Reset(const PresentParams& params) {
 }
 
 Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t) {
+  FlushDraws();
   if (!g_rasterizing) return Result::Ok;
   const int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.width, y1 = viewport_.y + viewport_.height;
   if ((flags & kClearTarget) && renderTarget_ && !renderTarget_->IsDepth()) {
@@ -255,10 +295,32 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
   target.clipY1 = std::clamp(viewport_.y + viewport_.height, 0, renderTarget_->Height());
   const PipelineState state = Pipeline();
 
+  // With more than one band the triangles are set up now and drawn band by
+  // band when the batch ends; with one they are drawn at once.
+  bool keep = g_BandPool.Bands() > 1;
+  if (keep && texture_ && texture_->GetUsage() == Usage::RenderTarget) {
+    // A texture sampled while it is being drawn into reads what the draws
+    // before left in it: those draw first, and this one at once, in order.
+    for (int level = 0; level < texture_->LevelCount() && keep; ++level) {
+      keep = texture_->GetSurfaceLevel(level) != renderTarget_;
+    }
+    if (!keep) FlushDraws();
+  }
+  if (keep) {
+    if (pending_.Empty()) NotePending(this, true);
+    if (texture_ && (pendingTextures_.empty() || pendingTextures_.back() != texture_)) {
+      pendingTextures_.push_back(texture_);
+    }
+  }
   if (type == Primitive::TriangleStrip && count == 2) {
     const Vertex corners[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
     stats_.triangles += 2;
-    DrawQuad(target, state, corners);
+    if (keep) {
+      pending_.AddQuad(target, state, corners);
+      if (pending_.Size() >= kMaxPendingTriangles) FlushDraws();
+    } else {
+      DrawQuad(target, state, corners);
+    }
     return Result::Ok;
   }
   for (std::uint32_t n = 0; n < count; ++n) {
@@ -280,13 +342,18 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
         break;
     }
     ++stats_.triangles;
-    DrawTriangle(target, state, a, b, c);
+    if (keep)
+      pending_.AddTriangle(target, state, a, b, c);
+    else
+      DrawTriangle(target, state, a, b, c);
   }
+  if (keep && pending_.Size() >= kMaxPendingTriangles) FlushDraws();
   return Result::Ok;
 }
 
 Result Device::SetRenderTarget(std::shared_ptr<Surface> surface) {
   if (!surface || surface->IsDepth()) return Result::InvalidCall;
+  FlushDraws();
   renderTarget_ = std::move(surface);
   viewport_ = Viewport{0, 0, renderTarget_->Width(), renderTarget_->Height(), 0.0f, 1.0f};
   return Result::Ok;
@@ -294,6 +361,7 @@ Result Device::SetRenderTarget(std::shared_ptr<Surface> surface) {
 
 Result Device::SetDepthStencilSurface(std::shared_ptr<Surface> surface) {
   if (surface && !surface->IsDepth()) return Result::InvalidCall;
+  FlushDraws();
   depthStencil_ = std::move(surface);
   return Result::Ok;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/render/rasterizer.h"
 #include "platform/render/texture.h"
@@ -26,6 +27,10 @@ namespace plat::render {
 // for tests that never look at the picture, which then run much faster.
 void SetRasterizing(bool on);
 bool Rasterizing();
+
+// Draws every device has kept for its band workers, before someone reads the
+// frame. Call it only while no other thread draws.
+void FlushPendingDraws();
 
 // Shows finished frames in the window; one per back end.
 class Presenter {
@@ -118,6 +123,11 @@ class Device {
 
   const DeviceStats& Stats() const { return stats_; }
 
+  // Draws what has been kept for the band workers. Ending the scene, showing
+  // the frame, clearing, a reset and a change of render target or depth
+  // surface do it first; so does reading the frame (FlushPendingDraws).
+  void FlushDraws();
+
  private:
   void ApplyDefaultStates();
   PipelineState Pipeline() const;
@@ -140,6 +150,9 @@ class Device {
   bool inScene_ = false;
   bool lost_ = false;
   DeviceStats stats_;
+  // Draws set up but not yet drawn, with the textures they sample kept alive.
+  DrawList pending_;
+  std::vector<std::shared_ptr<Texture>> pendingTextures_;
 };
 
 // The adapter the device is made on: the desktop display mode and the device

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <emmintrin.h>
 
@@ -164,7 +166,11 @@ struct TriangleSetup {
   std::uint32_t* color = nullptr;
   int pitch = 0;
   bool targetAlpha = false;
-  Surface* depthSurface = nullptr;
+
+  // Depth values, resolved when the triangle is set up (null when no depth
+  // test or write reads them), and their row length.
+  float* depthBits = nullptr;
+  int depthPitch = 0;
 
   bool textured = false;
   bool linear = false;  // bilinear filtering instead of point sampling
@@ -249,9 +255,7 @@ inline std::uint32_t Channel(double value) {
 // The reference path: every state handled per pixel.
 void GeneralSpan(const TriangleSetup& s, int y, int x0, int x1) {
   std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch;
-  float* depthRow = s.depthSurface && s.depthSurface->Depth()
-                        ? s.depthSurface->Depth() + static_cast<std::size_t>(y) * s.depthSurface->Width()
-                        : nullptr;
+  float* depthRow = s.depthBits ? s.depthBits + static_cast<std::size_t>(y) * s.depthPitch : nullptr;
   UvStepper uv{};
   if (s.textured) uv = StartUv(s, x0, y);
   const double cy = static_cast<double>(y);
@@ -506,11 +510,26 @@ SpanFn PickTextured(bool modColor, bool modAlpha) {
 
 enum class SpanPath { General, Flat, Textured };
 
-// Draws triangle (a, b, c); with `rect` (left, right, top, bottom in 1/256
-// pixel) it draws that whole axis-aligned rectangle instead, with the planes
-// of the triangle, which is one of its halves.
-void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c,
-               const std::int64_t* rect = nullptr) {
+// A triangle (or a whole axis-aligned rectangle) with every decision made:
+// what it covers, its planes and the span loop that draws it. Only the rows
+// are left to draw, in any number of bands.
+struct PreparedTriangle {
+  TriangleSetup s;
+  SpanPath path = SpanPath::General;
+  SpanFn texturedFn = nullptr;
+  std::uint32_t fastRef = 0;
+  int rowFirst = 0, rowLast = -1;  // rows drawn, inclusive, inside the clip rectangle
+  int clipX0 = 0, clipX1 = 0;      // columns of the clip rectangle, half-open
+  bool rect = false;
+  int rectLeft = 0, rectRight = -1;   // a rectangle's columns, inclusive
+  std::int64_t X[3] = {}, Y[3] = {};  // snapped corners, wound so the area is positive
+};
+
+// Sets up triangle (a, b, c); with `rect` (left, right, top, bottom in 1/256
+// pixel) the whole axis-aligned rectangle instead, with the planes of the
+// triangle, which is one of its halves. False when nothing is to be drawn.
+bool Prepare(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c,
+             const std::int64_t* rect, PreparedTriangle* out) {
   // Snap to the sub-pixel grid.
   std::int64_t X[3], Y[3];
   const ClipVertex* v[3] = {&a, &b, &c};
@@ -519,10 +538,10 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     Y[i] = static_cast<std::int64_t>(std::llround(v[i]->y * kSubPixel));
   }
   std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-  if (area == 0) return;
+  if (area == 0) return false;
   // With y pointing down a positive area is clockwise on screen.
-  if (state.cull == Cull::CounterClockwise && area < 0) return;
-  if (state.cull == Cull::Clockwise && area > 0) return;
+  if (state.cull == Cull::CounterClockwise && area < 0) return false;
+  if (state.cull == Cull::Clockwise && area > 0) return false;
   if (area < 0) {
     std::swap(X[1], X[2]);
     std::swap(Y[1], Y[2]);
@@ -530,7 +549,8 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     area = -area;
   }
 
-  TriangleSetup s;
+  TriangleSetup& s = out->s;
+  s = TriangleSetup{};
   s.color = target.color->Pixels();
   s.pitch = target.color->Width();
   s.targetAlpha = target.color->HasAlpha();
@@ -564,14 +584,17 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
       const double ref = depth->DepthUniformValue();
       const bool lo = CompareTest(state.zFunc, zmin, ref), hi = CompareTest(state.zFunc, zmax, ref);
       if (lo && hi && (state.zFunc != Compare::Equal && state.zFunc != Compare::NotEqual)) decided = true;
-      if (s.constZ && !lo) return;  // nothing of this triangle passes
+      if (s.constZ && !lo) return false;  // nothing of this triangle passes
       if (s.constZ && lo) decided = true;
     }
-    if (state.zFunc == Compare::Never) return;
+    if (state.zFunc == Compare::Never) return false;
     if (!decided) s.zTest = state.zFunc != Compare::Always;
     s.zWrite = state.zWrite;
     s.zFunc = state.zFunc;
-    s.depthSurface = depth;
+    if (s.zTest || s.zWrite) {
+      s.depthBits = depth->Depth();
+      s.depthPitch = depth->Width();
+    }
     if (s.zWrite) depth->MarkDepthWritten();
   }
 
@@ -623,7 +646,7 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     const double rx = s.uvRefX, ry = s.uvRefY;
     const double values[6] = {pu.At(rx, ry), pu.dx, pu.dy, pv.At(rx, ry), pv.dx, pv.dy};
     for (double value : values)
-      if (!std::isfinite(value)) return;
+      if (!std::isfinite(value)) return false;
     s.uRef = ToFixed(Reduce(values[0], s.tex.width));
     s.uStepX = ToFixed(Reduce(values[1], s.tex.width));
     s.uStepY = ToFixed(Reduce(values[2], s.tex.width));
@@ -636,7 +659,7 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
   s.alphaTest = state.alphaTest;
   s.alphaFunc = state.alphaFunc;
   s.alphaRef = state.alphaRef & 0xFFu;
-  if (s.alphaTest && s.alphaFunc == Compare::Never) return;
+  if (s.alphaTest && s.alphaFunc == Compare::Never) return false;
   s.blend = ClassifyBlend(state);
   s.srcBlend = state.blendEnable ? state.srcBlend : BlendFactor::One;
   s.destBlend = state.blendEnable ? state.destBlend : BlendFactor::Zero;
@@ -678,30 +701,12 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     }
   }
 
-  auto emit = [&](int y, int x0i, int x1i) {
-    switch (path) {
-      case SpanPath::Flat: {
-        std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0i;
-        const int n = x1i - x0i + 1;
-        if (s.blend == kOpaque)
-          FlatSpan<kOpaque>(row, n, s.diffuse);
-        else if (s.blend == kNormal)
-          FlatSpan<kNormal>(row, n, s.diffuse);
-        else
-          FlatSpan<kAdditive>(row, n, s.diffuse);
-        break;
-      }
-      case SpanPath::Textured: {
-        const UvStepper uv = StartUv(s, x0i, y);
-        texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0i, x1i - x0i + 1, s.tex, uv, s.diffuse, fastRef);
-        break;
-      }
-      case SpanPath::General:
-        GeneralSpan(s, y, x0i, x1i);
-        break;
-    }
-  };
-
+  out->path = path;
+  out->texturedFn = texturedFn;
+  out->fastRef = fastRef;
+  out->clipX0 = target.clipX0;
+  out->clipX1 = target.clipX1;
+  out->rect = rect != nullptr;
   if (rect) {
     // Pixel centres inside [left, right) x [top, bottom): what the two
     // triangles of the rectangle cover under the fill rule.
@@ -709,74 +714,161 @@ void Rasterize(const RasterTarget& target, const PipelineState& state, ClipVerte
     const std::int64_t right = std::min<std::int64_t>(CeilDiv(rect[1], 256) - 1, target.clipX1 - 1);
     const std::int64_t top = std::max<std::int64_t>(CeilDiv(rect[2], 256), target.clipY0);
     const std::int64_t bottom = std::min<std::int64_t>(CeilDiv(rect[3], 256) - 1, target.clipY1 - 1);
-    if (left > right) return;
-    for (std::int64_t py = top; py <= bottom; ++py)
-      emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
-    return;
+    if (left > right || top > bottom) return false;
+    out->rectLeft = static_cast<int>(left);
+    out->rectRight = static_cast<int>(right);
+    out->rowFirst = static_cast<int>(top);
+    out->rowLast = static_cast<int>(bottom);
+    return true;
   }
 
-  // Edges in the winding where the inside is positive; a pixel centre on an
-  // edge belongs to the triangle only for a top or left edge. For edge i,
-  // E(px) = dx * (py * 256 - y0) - dy * (px * 256 - x0) must reach `bias`;
-  // that bounds px by a quotient walked exactly from row to row.
   const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
   const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(minY, 256), target.clipY0);
   std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(maxY, 256), target.clipY1 - 1);
-
-  struct Walker {
-    std::int64_t q, r, a, sq, sr;  // bound = q, remainder r in [0, a)
-    void Init(std::int64_t n, std::int64_t divisor, std::int64_t step) {
-      a = divisor;
-      q = FloorDiv(n, a);
-      r = n - q * a;
-      sq = FloorDiv(step, a);
-      sr = step - sq * a;
-    }
-    void Next() {
-      q += sq;
-      r += sr;
-      if (r >= a) {
-        r -= a;
-        ++q;
-      }
-    }
-  };
-  if (rowFirst > rowLast) return;
-  Walker leftWalk[3], rightWalk[3];
-  int lefts = 0, rights = 0;
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
     const std::int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+    // Horizontal: a top edge (inside below) keeps the row it lies on; a
+    // bottom edge (inside above, at the lowest y) loses it.
+    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+    if (dy == 0 && !topLeft && Y[i] % 256 == 0) rowLast = std::min(rowLast, Y[i] / 256 - 1);
+  }
+  if (rowFirst > rowLast) return false;
+  out->rowFirst = static_cast<int>(rowFirst);
+  out->rowLast = static_cast<int>(rowLast);
+  std::copy(X, X + 3, out->X);
+  std::copy(Y, Y + 3, out->Y);
+  return true;
+}
+
+// One span of `p`, by the loop chosen when it was set up.
+template <SpanPath kPath>
+inline void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
+  const TriangleSetup& s = p.s;
+  if constexpr (kPath == SpanPath::Flat) {
+    std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch + x0;
+    const int n = x1 - x0 + 1;
+    if (s.blend == kOpaque)
+      FlatSpan<kOpaque>(row, n, s.diffuse);
+    else if (s.blend == kNormal)
+      FlatSpan<kNormal>(row, n, s.diffuse);
+    else
+      FlatSpan<kAdditive>(row, n, s.diffuse);
+  } else if constexpr (kPath == SpanPath::Textured) {
+    const UvStepper uv = StartUv(s, x0, y);
+    p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);
+  } else {
+    GeneralSpan(s, y, x0, x1);
+  }
+}
+
+// Edges in the winding where the inside is positive; a pixel centre on an
+// edge belongs to the triangle only for a top or left edge. For edge i,
+// E(px) = dx * (py * 256 - y0) - dy * (px * 256 - x0) must reach `bias`;
+// that bounds px by a quotient walked exactly from row to row, so starting
+// the walk at any row gives the bounds walking from the top would.
+struct EdgeWalker {
+  std::int64_t q, r, a, sq, sr;  // bound = q, remainder r in [0, a)
+  void Init(std::int64_t n, std::int64_t divisor, std::int64_t step) {
+    a = divisor;
+    q = FloorDiv(n, a);
+    r = n - q * a;
+    sq = FloorDiv(step, a);
+    sr = step - sq * a;
+  }
+  // Without a branch: the carry of the remainder follows the slope, which
+  // no predictor guesses.
+  void Next() {
+    q += sq;
+    r += sr;
+    const std::int64_t carry = r >= a ? 1 : 0;
+    q += carry;
+    r -= a & -carry;
+  }
+};
+
+// The rows first..last of a triangle bounded by kLefts left and kRights
+// right edges (one or two each).
+template <SpanPath kPath, int kLefts, int kRights>
+void WalkRows(const PreparedTriangle& p, EdgeWalker* leftWalk, EdgeWalker* rightWalk, int first, int last) {
+  const std::int64_t clipLeft = p.clipX0, clipRight = p.clipX1 - 1;
+  for (int py = first; py <= last; ++py) {
+    std::int64_t left = std::max(clipLeft, leftWalk[0].q);
+    leftWalk[0].Next();
+    if constexpr (kLefts == 2) {
+      left = std::max(left, leftWalk[1].q);
+      leftWalk[1].Next();
+    }
+    std::int64_t right = std::min(clipRight, rightWalk[0].q);
+    rightWalk[0].Next();
+    if constexpr (kRights == 2) {
+      right = std::min(right, rightWalk[1].q);
+      rightWalk[1].Next();
+    }
+    if (left <= right) EmitSpan<kPath>(p, py, static_cast<int>(left), static_cast<int>(right));
+  }
+}
+
+template <SpanPath kPath>
+void EmitRowsOf(const PreparedTriangle& p, int first, int last) {
+  if (p.rect) {
+    for (int py = first; py <= last; ++py) EmitSpan<kPath>(p, py, p.rectLeft, p.rectRight);
+    return;
+  }
+  EdgeWalker leftWalk[3], rightWalk[3];
+  int lefts = 0, rights = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const std::int64_t dx = p.X[j] - p.X[i], dy = p.Y[j] - p.Y[i];
     const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
     const std::int64_t bias = topLeft ? 0 : 1;
-    const std::int64_t k = dx * (rowFirst * 256 - Y[i]) + dy * X[i];  // E without the px term
-    if (dy == 0) {
-      // Horizontal: a top edge (inside below) keeps the row it lies on; a
-      // bottom edge (inside above, at the lowest y) loses it.
-      if (!topLeft && Y[i] % 256 == 0) rowLast = std::min(rowLast, Y[i] / 256 - 1);
-    } else if (dy < 0) {
+    const std::int64_t k = dx * (std::int64_t{first} * 256 - p.Y[i]) + dy * p.X[i];  // E without the px term
+    if (dy < 0) {
       // px >= ceil((bias - k) / (-dy * 256))
       const std::int64_t a = -dy * 256;
       leftWalk[lefts++].Init(bias - k + a - 1, a, -dx * 256);
-    } else {
+    } else if (dy > 0) {
       // px <= floor((k - bias) / (dy * 256))
       rightWalk[rights++].Init(k - bias, dy * 256, dx * 256);
     }
   }
+  // A triangle of positive area has edges going up and going down.
+  if (lefts == 1 && rights == 1)
+    WalkRows<kPath, 1, 1>(p, leftWalk, rightWalk, first, last);
+  else if (lefts == 1)
+    WalkRows<kPath, 1, 2>(p, leftWalk, rightWalk, first, last);
+  else
+    WalkRows<kPath, 2, 1>(p, leftWalk, rightWalk, first, last);
+}
 
-  for (std::int64_t py = rowFirst; py <= rowLast; ++py) {
-    std::int64_t left = target.clipX0, right = target.clipX1 - 1;
-    for (int i = 0; i < lefts; ++i) {
-      left = std::max(left, leftWalk[i].q);
-      leftWalk[i].Next();
-    }
-    for (int i = 0; i < rights; ++i) {
-      right = std::min(right, rightWalk[i].q);
-      rightWalk[i].Next();
-    }
-    if (left > right) continue;
-    emit(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
+// Draws the rows of `p` inside [y0, y1).
+void EmitRows(const PreparedTriangle& p, int y0, int y1) {
+  const int first = std::max(p.rowFirst, y0), last = std::min(p.rowLast, y1 - 1);
+  if (first > last) return;
+  switch (p.path) {
+    case SpanPath::Flat:
+      EmitRowsOf<SpanPath::Flat>(p, first, last);
+      break;
+    case SpanPath::Textured:
+      EmitRowsOf<SpanPath::Textured>(p, first, last);
+      break;
+    case SpanPath::General:
+      EmitRowsOf<SpanPath::General>(p, first, last);
+      break;
   }
+}
+
+// Sets up a triangle and draws it at once, or keeps it in `list` to be drawn
+// later.
+void Rasterize(std::vector<PreparedTriangle>* list, const RasterTarget& target, const PipelineState& state,
+               const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const std::int64_t* rect = nullptr) {
+  if (!list) {
+    PreparedTriangle p;
+    if (Prepare(target, state, a, b, c, rect, &p)) EmitRows(p, p.rowFirst, p.rowLast + 1);
+    return;
+  }
+  list->emplace_back();
+  if (!Prepare(target, state, a, b, c, rect, &list->back())) list->pop_back();
 }
 
 bool Finite(const Vertex& v) {
@@ -805,7 +897,13 @@ int ClipSide(const ClipVertex* in, int count, ClipVertex* out, int axis, double 
 
 void SetGeneralPathOnly(bool on) { g_generalOnly = on; }
 
-void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vertex* v) {
+namespace {
+
+void TriangleInto(std::vector<PreparedTriangle>* list, const RasterTarget& target, const PipelineState& state,
+                  const Vertex& a, const Vertex& b, const Vertex& c);
+
+void QuadInto(std::vector<PreparedTriangle>* list, const RasterTarget& target, const PipelineState& state,
+              const Vertex* v) {
   const bool rectangle = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
                          v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v &&
                          v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse &&
@@ -817,8 +915,8 @@ void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vert
   if (!rectangle || !inBand || !target.color || !target.color->Pixels() || target.color->IsDepth() ||
       target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1 || target.clipX0 < 0 || target.clipY0 < 0 ||
       target.clipX1 > target.color->Width() || target.clipY1 > target.color->Height()) {
-    DrawTriangle(target, state, v[0], v[1], v[2]);
-    DrawTriangle(target, state, v[2], v[1], v[3]);
+    TriangleInto(list, target, state, v[0], v[1], v[2]);
+    TriangleInto(list, target, state, v[2], v[1], v[3]);
     return;
   }
   const std::int64_t x0 = std::llround(static_cast<double>(v[0].x) * kSubPixel);
@@ -826,11 +924,11 @@ void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vert
   const std::int64_t y0 = std::llround(static_cast<double>(v[0].y) * kSubPixel);
   const std::int64_t y1 = std::llround(static_cast<double>(v[2].y) * kSubPixel);
   const std::int64_t rect[4] = {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
-  Rasterize(target, state, ToClip(v[0]), ToClip(v[1]), ToClip(v[2]), rect);
+  Rasterize(list, target, state, ToClip(v[0]), ToClip(v[1]), ToClip(v[2]), rect);
 }
 
-void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
-                  const Vertex& c) {
+void TriangleInto(std::vector<PreparedTriangle>* list, const RasterTarget& target, const PipelineState& state,
+                  const Vertex& a, const Vertex& b, const Vertex& c) {
   if (!target.color || !target.color->Pixels() || target.color->IsDepth()) return;
   if (!Finite(a) || !Finite(b) || !Finite(c)) return;
   if (target.clipX0 >= target.clipX1 || target.clipY0 >= target.clipY1) return;
@@ -842,7 +940,7 @@ void DrawTriangle(const RasterTarget& target, const PipelineState& state, const 
   bool inBand = true;
   for (const ClipVertex& p : v) inBand = inBand && std::fabs(p.x) <= kGuardBand && std::fabs(p.y) <= kGuardBand;
   if (inBand) {
-    Rasterize(target, state, v[0], v[1], v[2]);
+    Rasterize(list, target, state, v[0], v[1], v[2]);
     return;
   }
   // Keep the winding: clipping preserves the order of the corners.
@@ -853,7 +951,59 @@ void DrawTriangle(const RasterTarget& target, const PipelineState& state, const 
   n = ClipSide(bufB, n, bufA, 0, kGuardBand, true);
   n = ClipSide(bufA, n, bufB, 1, -kGuardBand, false);
   n = ClipSide(bufB, n, bufA, 1, kGuardBand, true);
-  for (int i = 1; i + 1 < n; ++i) Rasterize(target, state, bufA[0], bufA[i], bufA[i + 1]);
+  for (int i = 1; i + 1 < n; ++i) Rasterize(list, target, state, bufA[0], bufA[i], bufA[i + 1]);
+}
+
+}  // namespace
+
+void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners) {
+  QuadInto(nullptr, target, state, corners);
+}
+
+void DrawTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
+                  const Vertex& c) {
+  TriangleInto(nullptr, target, state, a, b, c);
+}
+
+struct DrawList::Impl {
+  std::vector<PreparedTriangle> triangles;
+  int rows = 0;  // one past the lowest row any of them draws
+};
+
+DrawList::DrawList() : impl_(std::make_unique<Impl>()) {}
+DrawList::~DrawList() = default;
+
+void DrawList::AddTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
+                           const Vertex& c) {
+  const std::size_t before = impl_->triangles.size();
+  TriangleInto(&impl_->triangles, target, state, a, b, c);
+  NoteRows(before);
+}
+
+void DrawList::AddQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners) {
+  const std::size_t before = impl_->triangles.size();
+  QuadInto(&impl_->triangles, target, state, corners);
+  NoteRows(before);
+}
+
+void DrawList::NoteRows(std::size_t from) {
+  for (std::size_t i = from; i < impl_->triangles.size(); ++i)
+    impl_->rows = std::max(impl_->rows, impl_->triangles[i].rowLast + 1);
+}
+
+bool DrawList::Empty() const { return impl_->triangles.empty(); }
+std::size_t DrawList::Size() const { return impl_->triangles.size(); }
+int DrawList::Rows() const { return impl_->rows; }
+
+void DrawList::DrawRows(int y0, int y1) const {
+  for (const PreparedTriangle& p : impl_->triangles) {
+    if (p.rowLast >= y0 && p.rowFirst < y1) EmitRows(p, y0, y1);
+  }
+}
+
+void DrawList::Clear() {
+  impl_->triangles.clear();
+  impl_->rows = 0;
 }
 
 }  // namespace plat::render

@@ -12,7 +12,9 @@
 // - Colour = texture x diffuse by the stage-0 operations (diffuse alone when
 //   no texture is bound); alpha test; blend with the chosen factors, rounded
 //   once per channel.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/texture.h"
 #include "platform/render/types.h"
@@ -64,6 +66,40 @@ void DrawTriangle(const RasterTarget& target, const PipelineState& state, const 
 // row as a whole, with the same coverage as its two triangles; anything else
 // is drawn as the two triangles.
 void DrawQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners);
+
+// Draws kept to be drawn later, band by band. Each triangle is set up when it
+// is added, in order, so every choice that hangs on earlier draws (the depth
+// surface still holding one value, culling, the span loop) is the one drawing
+// at once makes; the rows are drawn later. Drawing the rows of every band once
+// gives the pixels drawing each triangle at once gives, whatever the bands.
+// Until then the list reads the texture levels, colour and depth surfaces of
+// its draws: they must stay alive and unchanged.
+class DrawList {
+ public:
+  DrawList();
+  ~DrawList();
+  DrawList(const DrawList&) = delete;
+  DrawList& operator=(const DrawList&) = delete;
+
+  void AddTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
+                   const Vertex& c);
+  void AddQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners);
+
+  bool Empty() const;
+  // Triangles kept (a quad filled whole counts one).
+  std::size_t Size() const;
+  // One past the lowest row any kept triangle draws.
+  int Rows() const;
+  // Draws the rows [y0, y1) of every kept triangle, in the order they were
+  // added. Bands of rows that do not overlap may be drawn side by side.
+  void DrawRows(int y0, int y1) const;
+  void Clear();
+
+ private:
+  struct Impl;
+  void NoteRows(std::size_t from);
+  std::unique_ptr<Impl> impl_;
+};
 
 // Tests only: route every pixel through the general per-pixel path, so the
 // specialised span loops can be checked against it.
