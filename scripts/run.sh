@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENIK_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENIK_BUILD_TESTS=OFF -DTALVENIK_WERROR=OFF >/dev/null
 cmake --build "$build" --target talvenik_e talvenik mkdata -j "$(nproc)"
 
 data="$root/demo-data"

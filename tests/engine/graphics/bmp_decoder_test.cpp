@@ -180,7 +180,8 @@ TEST(BmpDecoderTest, MalformedFilesAreRefusedCleanly) {
     return b;
   };
   auto put32 = [](std::vector<std::uint8_t> b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    // at(): with [] GCC 12 at -O3 believes the inserted bytes' region is empty.
+    for (int i = 0; i < 4; ++i) b.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
     return b;
   };
   auto cut = [](const std::vector<std::uint8_t>& b, std::size_t size) {
