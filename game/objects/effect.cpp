@@ -1,6 +1,5 @@
 #include "game/objects/effect.h"
 
-#include "engine/graphics/dx_draw.h"
 #include "game/objects/kind_routines.h"
 #include "game/world/pattern.h"
 
@@ -36,15 +35,7 @@ void CEffect::Update() {
   RunKindRoutine(*this, kRoutines, kind, &CEffect::Behaviour00);
 }
 
-void CEffect::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  frame->SetAngle(angle);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CEffect::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }
 
 void CEffect::Step() {
   ++tick;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/dx_draw.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
 #include "game/objects/kind_routines.h"
@@ -54,15 +53,7 @@ void CEnemyBullet::Move() {
   y += vy;
 }
 
-void CEnemyBullet::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->SetAngle(angle);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CEnemyBullet::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }
 
 void CEnemyBullet::FireFan(std::int32_t pattern, float dx, float dy, float radius, float centreAngle,
                            std::int32_t count, float step, float speed, std::uint16_t damageOfEach,

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/graphics/dx_draw.h"
 #include "game/objects/enemy.h"
 #include "game/objects/enemy_list.h"
 #include "game/objects/kind_routines.h"
@@ -117,13 +116,4 @@ void CPlayerShot::FindTarget(float* outX, float* outY) const {
   }
 }
 
-void CPlayerShot::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  frame->SetAngle(angle);
-  frame->SetPivot(pivotX, pivotY);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CPlayerShot::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }
