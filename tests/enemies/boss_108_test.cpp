@@ -19,15 +19,6 @@ namespace {
 
 using namespace boss_test;
 
-// A rolled test: Random() % 100 against a bound, and whether it passes.
-using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
-
-bool RollsHold(const Rolls& rolls, const std::vector<std::uint32_t>& d) {
-  for (std::size_t i = 0; i < rolls.size(); ++i)
-    if ((d[i] % 100 < rolls[i].first) != rolls[i].second) return false;
-  return true;
-}
-
 // A perch: where the boss stands on it (from the view's top-left corner).
 struct Perch {
   float x, feet;
@@ -296,7 +287,7 @@ TEST_F(Boss108Test, FollowUpAfterAPerchLeap) {
     e->timer2 = 10;
     e->counter = 2;
     e->work3 = c.work3 + 1;
-    SeedWhere(static_cast<int>(c.rolls.size()), [&](const auto& d) { return RollsHold(c.rolls, d); });
+    ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, 0);
@@ -339,7 +330,7 @@ TEST_F(Boss108Test, DecisionLinks) {
     e->timer2 = e->phase = e->counter = 5;
     e->hp = c.hp;
     e->work3 = c.work3 + 1;
-    SeedWhere(static_cast<int>(c.rolls.size()), [&](const auto& d) { return RollsHold(c.rolls, d); });
+    ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.state == 10 ? 10 : 0);

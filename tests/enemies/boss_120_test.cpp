@@ -179,7 +179,7 @@ TEST_F(Boss120Test, GiantDecisionLinks) {
     std::vector<bool> pass;  // the rolls < 33 and < 50
     int state, stateTimer, timer2;
   } cases[] = {{{true}, 11, 0, 37}, {{false, true}, 12, 0, 37}, {{false, false}, 14, 10, 37}};
-  const std::uint32_t bounds[] = {33, 50};
+  const std::vector<std::uint32_t> bounds = {33, 50};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
     Enemies().Clear();
@@ -190,11 +190,7 @@ TEST_F(Boss120Test, GiantDecisionLinks) {
     Step(16);
     ASSERT_EQ(e->state, 10);
     ASSERT_EQ(e->stateTimer, 16);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.stateTimer);
@@ -477,7 +473,7 @@ TEST_F(Boss120Test, SecondFormDecisionLinks) {
       {"arc blocked", 440.0f, 1, {false, false, true}, 14, 10, 0},
       {"head fan", 440.0f, 0, {false, false, false}, 14, 10, 0},
   };
-  const std::uint32_t bounds[] = {25, 33, 50};
+  const std::vector<std::uint32_t> bounds = {25, 33, 50};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Enemies().Clear();
@@ -486,11 +482,7 @@ TEST_F(Boss120Test, SecondFormDecisionLinks) {
     e->work2 = c.arcUsed;
     Step(16);
     ASSERT_EQ(e->state, 10);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.stateTimer);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/util/math_tables.h"
@@ -35,6 +36,10 @@ inline constexpr std::uint32_t kNeverCulled = 128;
 
 // Raw Random() draws a branch test sees: draws[i] % n < bound ...
 using DrawTest = std::function<bool(const std::vector<std::uint32_t>&)>;
+
+// Rolls a decision makes: Random() % 100 against a bound, and whether the
+// roll passes (falls below it).
+using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
 
 // What a seeded fight to the defeat showed.
 struct Fight {
@@ -126,6 +131,22 @@ class BossFixture : public enemy_test::EnemyFixture {
     }
     ADD_FAILURE() << "no seed takes the branch";
     return 0;
+  }
+
+  // Seeds the generator so that its next draws pass or fail as `rolls` says.
+  static void ScriptRolls(const Rolls& rolls) {
+    SeedWhere(static_cast<int>(rolls.size()), [&](const std::vector<std::uint32_t>& d) {
+      for (std::size_t i = 0; i < rolls.size(); ++i)
+        if ((d[i] % 100 < rolls[i].first) != rolls[i].second) return false;
+      return true;
+    });
+  }
+  // The same with the bounds and the outcomes apart: only the first
+  // pass.size() bounds are rolled.
+  static void ScriptRolls(const std::vector<std::uint32_t>& bounds, const std::vector<bool>& pass) {
+    Rolls rolls;
+    for (std::size_t i = 0; i < pass.size(); ++i) rolls.emplace_back(bounds[i], pass[i]);
+    ScriptRolls(rolls);
   }
 
   // Runs the state from its first frame until the boss is back in state 10;
