@@ -415,9 +415,7 @@ bool SecondFormDefeat(CEnemy& e) {
       step = kWhiteFalling;
       [[fallthrough]];  // the white starts falling in the same frame
     case kWhiteFalling:
-      white = white > 1 ? white - 2 : 0;
-      castle::PaintWhite(white);
-      if (white == 0) {
+      if (castle::LowerWhite(white)) {
         step = kAfterWhite;
         frames = 0;
       }

@@ -352,9 +352,7 @@ bool Defeat(CEnemy& e) {
       frames = 0;
       break;
     case kWhiteFalling:
-      white = white > 1 ? white - 2 : 0;
-      castle::PaintWhite(white);
-      if (white == 0) {
+      if (castle::LowerWhite(white)) {
         step = kAfterWhite;
         frames = 0;
       }
