@@ -121,6 +121,24 @@ void SettleToRest(CEnemy& e, float rest) {
   }
 }
 
+// Root and hand follow the quake's commands by these laws; other commands
+// are each segment's own.
+void FollowQuake(CEnemy& e, std::int32_t command, float rest) {
+  switch (command) {
+    case kQuakeRise:
+      RiseToUp(e);
+      break;
+    case kQuakeDrop:
+      DropToLevel(e);
+      break;
+    case kQuakeSettle:
+      SettleToRest(e, rest);
+      break;
+    default:
+      break;
+  }
+}
+
 // --- the root segment ---
 
 void RootEaseToRest(CEnemy& e, float rest) {
@@ -205,16 +223,8 @@ void Behaviour240(CEnemy& e) {
     case kSweepOver:
       RootBackFromSweep(e, rest);
       break;
-    case kQuakeRise:
-      RiseToUp(e);
-      break;
-    case kQuakeDrop:
-      DropToLevel(e);
-      break;
-    case kQuakeSettle:
-      SettleToRest(e, rest);
-      break;
     default:
+      FollowQuake(e, command, rest);
       break;
   }
   ++e.stateTimer;
@@ -393,16 +403,8 @@ void Behaviour241(CEnemy& e) {
     case kSlamOver:
       HandRecover(e, rest);
       break;
-    case kQuakeRise:
-      RiseToUp(e);
-      break;
-    case kQuakeDrop:
-      DropToLevel(e);
-      break;
-    case kQuakeSettle:
-      SettleToRest(e, rest);
-      break;
     default:
+      FollowQuake(e, command, rest);
       break;
   }
   ++e.stateTimer;
