@@ -144,8 +144,7 @@ void FireRow(CEnemy& e) {
     e.ShootFan(2, 40.0f, -35.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 5, 14);
   }
   if (rowFrame == kRowFrames) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     rowFrame = 0;
     return;
   }
@@ -235,8 +234,7 @@ void ShotUp(CEnemy& e) {
     e.ShootFan(14, 0.0f, -40.0f, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // B5
   }
   if (e.stateTimer == kShotUpEnd) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     e.work1 = 0;
     return;
   }

@@ -152,8 +152,7 @@ void Decide(CEnemy& e) {
 
 void Run(CEnemy& e) {
   if (e.stateTimer > kRunMinFrames + Roll(100)) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     return;
   }
   boss::RunAcrossArena(e);
@@ -248,8 +247,7 @@ void StandingRing(CEnemy& e, float aim) {
     g_World.PlaySE(se::kShotSpread);
   }
   if (e.stateTimer == kStandingRingEnd) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
   }
   ++e.stateTimer;
 }
@@ -318,8 +316,7 @@ void VanishingLeap(CEnemy& e) {
   if (e.stateTimer >= kLandingFrom) {
     if (e.LandOnFloor() != 0) boss::LandingRule(e);
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       target = 0;
     }
   }

@@ -249,8 +249,7 @@ void WallDash(CEnemy& e) {
     }
     e.HitWallStop();
     if (frames > kSlideFrames) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.vx = 0.0f;
       return;
     }
@@ -281,8 +280,7 @@ void ApexVolley(CEnemy& e) {
     ++apexCount;
   }
   if (e.timer2 >= 11) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
   }
   ++e.stateTimer;
 }
@@ -349,8 +347,7 @@ void Dive(CEnemy& e) {
     if (e.HitWall()) e.vx = 0.0f;
     if (e.LandOnFloor() != 0) boss::LandingRule(e);
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.work1 = 0;
       e.phase = 0;
     }
@@ -431,8 +428,7 @@ void Scatter(CEnemy& e) {
   if (t == kSecondRecallFrame) signal = kPiecesCalledBackToo;
   if (t >= kScatterFallFrom) {
     if (e.LandOnFloor() != 0) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, -1);
+      boss::StandAndEndAttack(e, -1);
       e.vx = 0.0f;
       e.vy = 0.0f;
     } else {
@@ -491,8 +487,7 @@ void CeilingSpray(CEnemy& e) {
       boss::LandingRule(e);
     }
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.work1 = 0;
       e.phase = 0;
       return;

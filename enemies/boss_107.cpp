@@ -187,8 +187,7 @@ void EndJump(CEnemy& e, const JumpState& jump) {
     e.timer2 = 0;
     return;
   }
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, jump.endTimer);
+  boss::StandAndEndAttack(e, jump.endTimer);
 }
 
 // One frame of a jump state: no fall cap, shots by stateTimer (counted from
@@ -213,10 +212,7 @@ void JumpFrame(CEnemy& e, const JumpState& jump) {
   e.vy += kGravity;
   jump.shots(e);
   if (e.LandOnFloor() == 0) return;
-  e.vx = 0.0f;
-  e.vy = 0.0f;
-  e.SetAnimation(e.timer2 < jump.crouchFrames ? kAnimLanding : boss::kAnimStand);
-  ++e.timer2;
+  boss::LandingRule(e, kAnimLanding, jump.crouchFrames);
   if (e.timer2 > jump.groundedLimit) EndJump(e, jump);
 }
 
@@ -249,13 +245,9 @@ void WarpDrop(CEnemy& e) {
   e.SetAnimation(boss::kAnimJump);
   e.vy += kGravity;
   if (e.LandOnFloor() != 0) {
-    e.SetAnimation(e.timer2 < kDropCrouchFrames ? kAnimLanding : boss::kAnimStand);
-    e.vx = 0.0f;
-    e.vy = 0.0f;
-    ++e.timer2;
+    boss::LandingRule(e, kAnimLanding, kDropCrouchFrames);
     if (e.timer2 > kDropGroundedLimit) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.counter = 0;
       return;
     }

@@ -130,8 +130,7 @@ void LandOnPerch(CEnemy& e) {
 
 // An attack's end: standing in state 10, its step and count cleared.
 void BackToDecision(CEnemy& e, std::int32_t startTimer) {
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, startTimer);
+  boss::StandAndEndAttack(e, startTimer);
   e.phase = 0;
   e.counter = 0;
 }
