@@ -75,9 +75,6 @@ constexpr float kSummonHeight = 32.0f;
 // Steps of state 11 (kept in stateTimer).
 enum LeapStep : std::int32_t { kTakeOff = 0, kFirstLeg = 1, kSecondTakeOff = 2, kSecondLeg = 3, kRow = 4 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // F1: a resting bullet of kind 13 at a random point of the row 64 pixels
 // below the view's top; the facing in dx cancels the one ShootFan applies.
 void DropFallingBullet(CEnemy& e) {

@@ -82,9 +82,6 @@ constexpr std::int32_t kFlashEndsAt = 1;
 constexpr std::int32_t kFirstAction = 1;
 constexpr std::int32_t kSecondAction = 2;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // C1: a column of five bullets straight ahead, 16 pixels apart, each with its
 // sound; kind 20 starts slow.
 void ShootColumn(CEnemy& e) {

@@ -122,9 +122,6 @@ constexpr std::int32_t kDashFromCeilingWork1 = 30;  // past the cling: the dash 
 constexpr std::int32_t kApexPending = 1;
 constexpr std::int32_t kHopHangFrames = 15;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // J1-J4: two slow 20-bullet rings 4 degrees apart and two fast 10-bullet
 // rings whose bullets curve one each way.
 void ShootApexVolley(CEnemy& e) {

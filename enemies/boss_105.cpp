@@ -100,8 +100,6 @@ constexpr float kWaveHeight = 48.0f;
 // Sub-steps of the floor dash (phase).
 enum DashStep : std::int32_t { kSettle = 0, kWindUp = 1, kDash = 2, kBrake = 3 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-
 // Ends an attack and, on a fresh roll, follows it with the plain jump.
 void EndOrPlainJump(CEnemy& e, std::int32_t decisionTimer) {
   boss::StandAndEndAttack(e, decisionTimer);

@@ -61,10 +61,6 @@ constexpr boss::RollLink kJumpLinks[] = {
     {20, kSprayJump, boss::kAnimJump},
 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
-
 // --- The jumps (states 11-15 and 18) ---
 
 // A1: one shot along the aim, turned 4 degrees further up with each shot.

@@ -73,8 +73,6 @@ constexpr float kLeftTargets[] = {192.0f, 128.0f, 64.0f};
 constexpr float kFlightFrames[][3] = {
     {60.0f, 58.0f, 56.0f}, {58.0f, 56.0f, 53.0f}, {56.0f, 53.0f, 51.0f}, {53.0f, 51.0f, 48.0f}};
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
 float Height(const CEnemy& e) { return e.y - ViewY(); }
 bool OnLeft(const CEnemy& e) { return e.x - ViewX() <= kMiddle; }
 

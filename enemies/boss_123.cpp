@@ -134,8 +134,6 @@ constexpr float kItemAbove = 256.0f;
 
 enum DefeatStep : std::int32_t { kBurning = -1, kDrifting = 0, kWhite = 1 };
 
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // Every attack moves the pace one step toward +-1.
 void PaceStep(CEnemy& e) {
   auto& pace = e.work2;

@@ -252,7 +252,7 @@ void RunAcrossArena(CEnemy& e) {
   // The wall comes before the random turn of the same frame.
   if (e.HitWallStop()) e.direction = static_cast<std::int8_t>(-e.direction);
   if (e.age % kRunTurnPeriod == 0) {
-    const float fromLeft = e.x - (g_World.stageMap ? g_World.stageMap->viewX : 0.0f);
+    const float fromLeft = e.x - ViewX();
     if (fromLeft > kTurnLeftBeyond && Roll(100) < kTurnChance) e.direction = -1;
     if (fromLeft < kTurnRightBefore && Roll(100) < kTurnChance) e.direction = 1;
   }

@@ -84,10 +84,6 @@ constexpr std::int16_t kAnimHandRest = 0;
 constexpr std::int16_t kAnimHandOpen = 1;
 constexpr std::int16_t kAnimHandStrike = 2;
 
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
-float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
-
 // The quake's laws, the same for the root and the hand: up to 90, then fast
 // down to 0, then slowly down to the rest pose.
 void RiseToUp(CEnemy& e) {
