@@ -257,8 +257,7 @@ void Summon(CEnemy& e, const Boss101Variant& v) {
       e.SetAnimation(kAnimRing);
       break;
     case 60:
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, -1);
+      boss::StandAndEndAttack(e, -1);
       break;
     default:
       break;

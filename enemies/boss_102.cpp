@@ -75,9 +75,6 @@ constexpr float kSummonHeight = 32.0f;
 // Steps of state 11 (kept in stateTimer).
 enum LeapStep : std::int32_t { kTakeOff = 0, kFirstLeg = 1, kSecondTakeOff = 2, kSecondLeg = 3, kRow = 4 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // F1: a resting bullet of kind 13 at a random point of the row 64 pixels
 // below the view's top; the facing in dx cancels the one ShootFan applies.
 void DropFallingBullet(CEnemy& e) {
@@ -144,8 +141,7 @@ void FireRow(CEnemy& e) {
     e.ShootFan(2, 40.0f, -35.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 5, 14);
   }
   if (rowFrame == kRowFrames) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     rowFrame = 0;
     return;
   }
@@ -235,8 +231,7 @@ void ShotUp(CEnemy& e) {
     e.ShootFan(14, 0.0f, -40.0f, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // B5
   }
   if (e.stateTimer == kShotUpEnd) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     e.work1 = 0;
     return;
   }

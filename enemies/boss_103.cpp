@@ -82,9 +82,6 @@ constexpr std::int32_t kFlashEndsAt = 1;
 constexpr std::int32_t kFirstAction = 1;
 constexpr std::int32_t kSecondAction = 2;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // C1: a column of five bullets straight ahead, 16 pixels apart, each with its
 // sound; kind 20 starts slow.
 void ShootColumn(CEnemy& e) {
@@ -152,8 +149,7 @@ void Decide(CEnemy& e) {
 
 void Run(CEnemy& e) {
   if (e.stateTimer > kRunMinFrames + Roll(100)) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
     return;
   }
   boss::RunAcrossArena(e);
@@ -248,8 +244,7 @@ void StandingRing(CEnemy& e, float aim) {
     g_World.PlaySE(se::kShotSpread);
   }
   if (e.stateTimer == kStandingRingEnd) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
   }
   ++e.stateTimer;
 }
@@ -318,8 +313,7 @@ void VanishingLeap(CEnemy& e) {
   if (e.stateTimer >= kLandingFrom) {
     if (e.LandOnFloor() != 0) boss::LandingRule(e);
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       target = 0;
     }
   }

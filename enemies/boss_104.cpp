@@ -122,9 +122,6 @@ constexpr std::int32_t kDashFromCeilingWork1 = 30;  // past the cling: the dash 
 constexpr std::int32_t kApexPending = 1;
 constexpr std::int32_t kHopHangFrames = 15;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // J1-J4: two slow 20-bullet rings 4 degrees apart and two fast 10-bullet
 // rings whose bullets curve one each way.
 void ShootApexVolley(CEnemy& e) {
@@ -249,8 +246,7 @@ void WallDash(CEnemy& e) {
     }
     e.HitWallStop();
     if (frames > kSlideFrames) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.vx = 0.0f;
       return;
     }
@@ -281,8 +277,7 @@ void ApexVolley(CEnemy& e) {
     ++apexCount;
   }
   if (e.timer2 >= 11) {
-    e.SetAnimation(boss::kAnimStand);
-    boss::EndAttack(e, 0);
+    boss::StandAndEndAttack(e, 0);
   }
   ++e.stateTimer;
 }
@@ -349,8 +344,7 @@ void Dive(CEnemy& e) {
     if (e.HitWall()) e.vx = 0.0f;
     if (e.LandOnFloor() != 0) boss::LandingRule(e);
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.work1 = 0;
       e.phase = 0;
     }
@@ -431,8 +425,7 @@ void Scatter(CEnemy& e) {
   if (t == kSecondRecallFrame) signal = kPiecesCalledBackToo;
   if (t >= kScatterFallFrom) {
     if (e.LandOnFloor() != 0) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, -1);
+      boss::StandAndEndAttack(e, -1);
       e.vx = 0.0f;
       e.vy = 0.0f;
     } else {
@@ -491,8 +484,7 @@ void CeilingSpray(CEnemy& e) {
       boss::LandingRule(e);
     }
     if (e.timer2 > 10) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.work1 = 0;
       e.phase = 0;
       return;

@@ -100,12 +100,9 @@ constexpr float kWaveHeight = 48.0f;
 // Sub-steps of the floor dash (phase).
 enum DashStep : std::int32_t { kSettle = 0, kWindUp = 1, kDash = 2, kBrake = 3 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-
 // Ends an attack and, on a fresh roll, follows it with the plain jump.
 void EndOrPlainJump(CEnemy& e, std::int32_t decisionTimer) {
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, decisionTimer);
+  boss::StandAndEndAttack(e, decisionTimer);
   e.counter = 0;
   if (Roll(100) < kPlainJumpChance) {
     e.state = kPlainJump;
@@ -139,8 +136,7 @@ void ShockWave(CEnemy& e) {
     ++e.stateTimer;
     return;
   }
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, 0);
+  boss::StandAndEndAttack(e, 0);
   e.work1 = 0;
   e.phase = 0;
 }
@@ -182,10 +178,7 @@ void LeapAcross(CEnemy& e, float aim) {
       }
     }
     if (e.LandOnFloor() != 0) {
-      e.SetAnimation(e.timer2 < kCrouchFrames ? kAnimLanded : boss::kAnimStand);
-      e.vx = 0.0f;
-      e.vy = 0.0f;
-      ++e.timer2;
+      boss::LandingRule(e, kAnimLanded, kCrouchFrames);
       if (e.timer2 > kLandedFrames) {
         EndOrPlainJump(e, kQuickDecision);
         return;
@@ -230,13 +223,9 @@ void SpinningJump(CEnemy& e) {
         e.SpawnChild(2, 16, e.x + kWaveAhead * d, e.y - kWaveHeight, e.direction);
         e.SpawnChild(2, 16, e.x - kWaveAhead * d, e.y - kWaveHeight, static_cast<std::int8_t>(-e.direction));
       }
-      e.SetAnimation(e.timer2 <= kSpinLandPose ? kAnimLanded : boss::kAnimStand);
-      e.vx = 0.0f;
-      e.vy = 0.0f;
-      ++e.timer2;
+      boss::LandingRule(e, kAnimLanded, kSpinLandPose + 1);  // landed while timer2 <= kSpinLandPose
       if (e.timer2 > kSpinLandFrames) {
-        e.SetAnimation(boss::kAnimStand);
-        boss::EndAttack(e, 0);
+        boss::StandAndEndAttack(e, 0);
         e.counter = 0;
         return;
       }
@@ -339,8 +328,7 @@ void PlainJump(CEnemy& e) {
       e.vy = 0.0f;
       ++e.timer2;
       if (e.timer2 > kPlainLandFrames) {
-        e.SetAnimation(boss::kAnimStand);
-        boss::EndAttack(e, kQuickDecision);
+        boss::StandAndEndAttack(e, kQuickDecision);
         e.counter = 0;
         inAir = 0;
         return;

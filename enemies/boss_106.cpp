@@ -120,9 +120,6 @@ enum SideStep : std::int32_t {
 // Steps of state 19 (phase).
 enum HoverStep : std::int32_t { kLeaving = 0, kAppearing = 1, kFiring = 2 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 bool OnUpperLevel(const CEnemy& e) { return e.y - ViewY() < kUpperLevelBelow; }
 
 // The aim from a point to the player's middle.

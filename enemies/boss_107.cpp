@@ -61,10 +61,6 @@ constexpr boss::RollLink kJumpLinks[] = {
     {20, kSprayJump, boss::kAnimJump},
 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
-
 // --- The jumps (states 11-15 and 18) ---
 
 // A1: one shot along the aim, turned 4 degrees further up with each shot.
@@ -187,8 +183,7 @@ void EndJump(CEnemy& e, const JumpState& jump) {
     e.timer2 = 0;
     return;
   }
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, jump.endTimer);
+  boss::StandAndEndAttack(e, jump.endTimer);
 }
 
 // One frame of a jump state: no fall cap, shots by stateTimer (counted from
@@ -213,10 +208,7 @@ void JumpFrame(CEnemy& e, const JumpState& jump) {
   e.vy += kGravity;
   jump.shots(e);
   if (e.LandOnFloor() == 0) return;
-  e.vx = 0.0f;
-  e.vy = 0.0f;
-  e.SetAnimation(e.timer2 < jump.crouchFrames ? kAnimLanding : boss::kAnimStand);
-  ++e.timer2;
+  boss::LandingRule(e, kAnimLanding, jump.crouchFrames);
   if (e.timer2 > jump.groundedLimit) EndJump(e, jump);
 }
 
@@ -249,13 +241,9 @@ void WarpDrop(CEnemy& e) {
   e.SetAnimation(boss::kAnimJump);
   e.vy += kGravity;
   if (e.LandOnFloor() != 0) {
-    e.SetAnimation(e.timer2 < kDropCrouchFrames ? kAnimLanding : boss::kAnimStand);
-    e.vx = 0.0f;
-    e.vy = 0.0f;
-    ++e.timer2;
+    boss::LandingRule(e, kAnimLanding, kDropCrouchFrames);
     if (e.timer2 > kDropGroundedLimit) {
-      e.SetAnimation(boss::kAnimStand);
-      boss::EndAttack(e, 0);
+      boss::StandAndEndAttack(e, 0);
       e.counter = 0;
       return;
     }

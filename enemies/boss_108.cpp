@@ -73,8 +73,6 @@ constexpr float kLeftTargets[] = {192.0f, 128.0f, 64.0f};
 constexpr float kFlightFrames[][3] = {
     {60.0f, 58.0f, 56.0f}, {58.0f, 56.0f, 53.0f}, {56.0f, 53.0f, 51.0f}, {53.0f, 51.0f, 48.0f}};
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
 float Height(const CEnemy& e) { return e.y - ViewY(); }
 bool OnLeft(const CEnemy& e) { return e.x - ViewX() <= kMiddle; }
 
@@ -130,8 +128,7 @@ void LandOnPerch(CEnemy& e) {
 
 // An attack's end: standing in state 10, its step and count cleared.
 void BackToDecision(CEnemy& e, std::int32_t startTimer) {
-  e.SetAnimation(boss::kAnimStand);
-  boss::EndAttack(e, startTimer);
+  boss::StandAndEndAttack(e, startTimer);
   e.phase = 0;
   e.counter = 0;
 }

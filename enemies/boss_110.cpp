@@ -119,8 +119,6 @@ constexpr float kCraftBehind = 512.0f;
 constexpr float kCraftAbove = 256.0f;
 constexpr const char* kCraftMusic = "data/BGM/UFO.ogg";
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
 float Dir(const CEnemy& e) { return static_cast<float>(e.direction); }
 
 void FireCross(CEnemy& e, std::int32_t pattern, float centre) {

@@ -87,9 +87,6 @@ constexpr std::int32_t kTurretsFireFrames = 400;
 constexpr std::int32_t kTurretsLeaveFrames = 150;
 enum TurretCommand : std::int32_t { kHold = 0, kFire = 1, kLeave = 2 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 void PlatformWave(CEnemy& e) {
   if (e.age <= kWaveEvery || e.age % kWaveEvery != 0) return;
   const std::int32_t n = e.age / kWaveEvery;

@@ -197,9 +197,6 @@ constexpr std::int32_t kNextWaveAt = 120;
 constexpr std::int32_t kSmokePuffs = 12;
 constexpr std::int32_t kSmokeEffect = 23;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 void Hide(CEnemy& e) {
   e.harmful = e.shootable = 0;
   e.alpha = 0;

@@ -63,9 +63,6 @@ constexpr float kFanDx = 22.0f;
 constexpr float kFanDy = -5.0f;
 constexpr float kFanRadius = 5.0f;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 void EndAttack(CEnemy& e) {
   e.SetAnimation(kAnimStand);
   castle::EndAttack(e);

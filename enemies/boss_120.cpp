@@ -96,8 +96,6 @@ constexpr std::int32_t kItemAfter = 60;
 constexpr float kItemHeight = 256.0f;
 enum WreckStep : std::int32_t { kBurning = 0, kWhiteFalling = 1, kAfterWhite = 2 };
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-
 // The aim at the player's middle from `height` pixels above the feet.
 float AimFrom(const CEnemy& e, float height) {
   const CPlayer* player = g_World.player.get();
@@ -105,8 +103,6 @@ float AimFrom(const CEnemy& e, float height) {
   const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - height);
   return std::atan2(dy, player->x - e.x) * 180.0f / kAimPi;
 }
-
-float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
 
 // States 10-14 of both forms: a bob of 360 frames and a drift of half a pixel
 // a frame that changes sides every 360 frames.
@@ -415,9 +411,7 @@ bool SecondFormDefeat(CEnemy& e) {
       step = kWhiteFalling;
       [[fallthrough]];  // the white starts falling in the same frame
     case kWhiteFalling:
-      white = white > 1 ? white - 2 : 0;
-      castle::PaintWhite(white);
-      if (white == 0) {
+      if (castle::LowerWhite(white)) {
         step = kAfterWhite;
         frames = 0;
       }

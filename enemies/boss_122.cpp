@@ -83,9 +83,6 @@ constexpr std::int32_t kWhiteStep = 30;
 constexpr std::int32_t kWhiteJumps = 224;  // from here straight to 255
 constexpr std::int32_t kItemlessEndAfter = 60;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 void FirstFrame(CEnemy& e) {
   g_World.SetInputEnabled(0);
   g_World.SetEventObjectsEnabled(0);
@@ -352,9 +349,7 @@ bool Defeat(CEnemy& e) {
       frames = 0;
       break;
     case kWhiteFalling:
-      white = white > 1 ? white - 2 : 0;
-      castle::PaintWhite(white);
-      if (white == 0) {
+      if (castle::LowerWhite(white)) {
         step = kAfterWhite;
         frames = 0;
       }

@@ -134,8 +134,6 @@ constexpr float kItemAbove = 256.0f;
 
 enum DefeatStep : std::int32_t { kBurning = -1, kDrifting = 0, kWhite = 1 };
 
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // Every attack moves the pace one step toward +-1.
 void PaceStep(CEnemy& e) {
   auto& pace = e.work2;
@@ -157,6 +155,14 @@ void EndAttack(CEnemy& e) {
   e.work1 = 0;
   e.work3 = kArmIdle;
   e.vx = e.vy = 0.0f;
+}
+
+// Step 1 of an attack: timer2 cleared and the standing height kept, so that
+// the boss comes back down to it.
+void BeginFromStanding(CEnemy& e) {
+  e.timer2 = 0;
+  e.phase = 1;
+  e.counter2 = static_cast<std::int32_t>(e.y);
 }
 
 // Keeps the boss from sinking below its standing height.
@@ -265,10 +271,8 @@ void Slam(CEnemy& e) {
   auto& frames = e.timer2;
   auto& after = e.work1;
   if (e.phase == 0) {
-    frames = 0;
     e.work3 = kArmRaise;
-    e.phase = 1;
-    e.counter2 = static_cast<std::int32_t>(e.y);
+    BeginFromStanding(e);
     e.vy = kSlamRise;
   } else if (e.phase == 1) {
     if (frames == kSlamAfter) {
@@ -290,10 +294,8 @@ void Sweep(CEnemy& e) {
   auto& frames = e.timer2;
   auto& after = e.work1;
   if (e.stateTimer == 0) {
-    frames = 0;
     e.work3 = kArmSweep;
-    e.phase = 1;
-    e.counter2 = static_cast<std::int32_t>(e.y);
+    BeginFromStanding(e);
   }
   if (e.phase == 1) {
     if (frames > kSweepFrames) e.phase = 2;
@@ -313,9 +315,7 @@ void Sweep(CEnemy& e) {
 void Step(CEnemy& e, float side) {
   auto& frames = e.timer2;
   if (e.phase == 0) {
-    frames = 0;
-    e.phase = 1;
-    e.counter2 = static_cast<std::int32_t>(e.y);
+    BeginFromStanding(e);
     e.vy = kStepLift;
     e.vx = kStepSpeed * side;
   }
@@ -347,10 +347,8 @@ void Beams(CEnemy& e) {
   auto& frames = e.timer2;
   auto& after = e.work1;
   if (e.stateTimer == 0) {
-    frames = 0;
     e.work3 = kArmIdle;
-    e.phase = 1;
-    e.counter2 = static_cast<std::int32_t>(e.y);
+    BeginFromStanding(e);
   }
   if (e.phase == 1) {
     if (frames == 0) g_World.PlaySE(se::kChargeShot);
@@ -386,10 +384,8 @@ void Quake(CEnemy& e) {
   auto& shake = e.homeX;
   auto& growth = e.homeY;
   if (e.stateTimer == 0) {
-    frames = 0;
     e.work3 = kArmQuakeRise;
-    e.phase = 1;
-    e.counter2 = static_cast<std::int32_t>(e.y);
+    BeginFromStanding(e);
     shake = kQuakePhaseStart;
     growth = 0.0f;
     e.SpawnChild(2, 50, e.x, e.y, e.direction);

@@ -99,9 +99,6 @@ constexpr std::int32_t kStreamFrames = 120;
 constexpr std::int32_t kStreamSoundEvery = 5;
 constexpr std::int32_t kStreamEnd = 150;  // counted past this
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 void ToDecision(CEnemy& e) { castle::EndAttack(e); }
 
 // Waits for its first form: it asks for the gauge, then hands over.

@@ -168,13 +168,20 @@ void EndAttack(CEnemy& e, std::int32_t startTimer) {
   e.timer2 = 0;
 }
 
+void StandAndEndAttack(CEnemy& e, std::int32_t startTimer) {
+  e.SetAnimation(kAnimStand);
+  EndAttack(e, startTimer);
+}
+
 bool FallAndLand(CEnemy& e) {
   e.Fall();
   return e.LandOnFloor() != 0;
 }
 
-void LandingRule(CEnemy& e) {
-  e.SetAnimation(e.timer2 < kCrouchFrames ? kAnimCrouch : kAnimStand);
+void LandingRule(CEnemy& e) { LandingRule(e, kAnimCrouch, kCrouchFrames); }
+
+void LandingRule(CEnemy& e, std::int16_t crouch, std::int32_t crouchFrames) {
+  e.SetAnimation(e.timer2 < crouchFrames ? crouch : kAnimStand);
   e.vx = 0.0f;
   e.vy = 0.0f;
   ++e.timer2;
@@ -198,8 +205,7 @@ std::int32_t JumpCycle(CEnemy& e, const JumpAttack& attack) {
   if (e.LandOnFloor() != 0) LandingRule(e);
   if (e.timer2 > kGroundedFrames) {
     if (jumpsLeft <= 0) {
-      e.SetAnimation(kAnimStand);
-      EndAttack(e, attack.endTimer);
+      StandAndEndAttack(e, attack.endTimer);
       ++e.stateTimer;
       return kJumpsOver;
     }
@@ -246,7 +252,7 @@ void RunAcrossArena(CEnemy& e) {
   // The wall comes before the random turn of the same frame.
   if (e.HitWallStop()) e.direction = static_cast<std::int8_t>(-e.direction);
   if (e.age % kRunTurnPeriod == 0) {
-    const float fromLeft = e.x - (g_World.stageMap ? g_World.stageMap->viewX : 0.0f);
+    const float fromLeft = e.x - ViewX();
     if (fromLeft > kTurnLeftBeyond && Roll(100) < kTurnChance) e.direction = -1;
     if (fromLeft < kTurnRightBefore && Roll(100) < kTurnChance) e.direction = 1;
   }

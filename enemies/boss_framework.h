@@ -97,11 +97,17 @@ bool TakeRolledLink(CEnemy& e, std::span<const RollLink> links);
 // animation is the caller's.
 void EndAttack(CEnemy& e, std::int32_t startTimer);
 
+// The usual end of an attack: standing (animation 1), then EndAttack.
+void StandAndEndAttack(CEnemy& e, std::int32_t startTimer);
+
 // Gravity 0.5 with the fall capped at 24, then the floor test; true on ground.
 bool FallAndLand(CEnemy& e);
 // On a grounded frame of a jump cycle: crouch (animation 7) for the first 6
 // grounded frames, then stand (animation 1); stopped; timer2 counts.
 void LandingRule(CEnemy& e);
+// The same with a boss's own crouch: `crouch` for the first `crouchFrames`
+// grounded frames, then stand.
+void LandingRule(CEnemy& e, std::int16_t crouch, std::int32_t crouchFrames);
 
 // One take-off of a jump cycle.
 struct Jump {

@@ -21,9 +21,6 @@
 namespace {
 using namespace enemy_rules;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // Alpha is an 8-bit field: fades are worked out wide and clamped, never wrapped.
 std::uint8_t ClampAlpha(std::int32_t a) { return static_cast<std::uint8_t>(std::clamp(a, 0, 255)); }
 

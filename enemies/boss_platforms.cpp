@@ -77,9 +77,6 @@ constexpr std::int32_t kArrivalFrames = 128;
 constexpr std::int32_t kBoarded = 3;  // the parent's phase
 constexpr std::int32_t kLeavingFrames = 248;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // --- platforms ---
 
 struct PlatformRule {

@@ -68,6 +68,12 @@ void Explode(CEnemy& e, std::int32_t halfWidth, std::int32_t height) {
 
 void Shudder(CEnemy& e, float amplitude) { e.vx = e.vx == amplitude ? -amplitude : amplitude; }
 
+bool LowerWhite(std::int32_t& white) {
+  white = white > 1 ? white - kWhiteFall : 0;
+  PaintWhite(white);
+  return white == 0;
+}
+
 void StandardDefeat(CEnemy& e, std::int32_t item) {
   auto& step = e.phase;
   auto& frames = e.timer2;
@@ -99,9 +105,7 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
       }
       break;
     case kWhiteFalling:
-      white = white > 1 ? white - kWhiteFall : 0;
-      PaintWhite(white);
-      if (white != 0) break;
+      if (!LowerWhite(white)) break;
       step = kAfterWhite;
       frames = 0;
       [[fallthrough]];

@@ -81,6 +81,10 @@ void EndEntrance(CEnemy& e, bool inputOn = true);
 // timer2 0 unless the boss keeps it.
 void EndAttack(CEnemy& e, bool clearsTimer2 = true);
 
+// One frame of the white falling two steps (never below 0), painted; true on
+// the frame it is gone.
+bool LowerWhite(std::int32_t& white);
+
 // One frame of state 20 as bosses 111, 112, 119 and 124 run it; counts
 // stateTimer itself (the caller only animates). 91 frames of stillness, an
 // explosion every 10 frames from then on, the white rising one step a frame

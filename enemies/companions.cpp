@@ -24,9 +24,6 @@ namespace {
 
 using namespace enemy_rules;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // Gone with its boss: a puff where it was.
 void Vanish(CEnemy& e) {
   g_World.SpawnEffect(0, e.x, e.y, e.direction);

@@ -4,9 +4,14 @@
 
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
+#include "game/stage/stage_map.h"
 #include "game/world/world.h"
 
 using namespace enemy_rules;
+
+float enemy_rules::ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
+float enemy_rules::ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
+float enemy_rules::Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
 
 void CEnemy::FacePlayer() {
   const CPlayer* player = g_World.player.get();

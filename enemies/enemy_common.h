@@ -34,6 +34,12 @@ inline std::int32_t HomingDifference(float heading, float aim) {
   return d;
 }
 
+// The view's left and top edges in the stage (0 with no stage map).
+float ViewX();
+float ViewY();
+// The facing as a factor for offsets: 1 right, -1 left.
+float Facing(const CEnemy& e);
+
 // The dying branch of the skeleton: with no hit points left the enemy dies
 // the standard death (effect 0, a random drop, released) and the routine
 // ends. True when it died.

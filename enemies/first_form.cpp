@@ -80,9 +80,6 @@ constexpr float kFallHopVy = -5.0f;
 constexpr float kMarkerAbove = 480.0f;
 constexpr std::int32_t kHandOverAfter = 270;
 
-float ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
 // One fast bullet straight ahead, `rise` pixels above the feet.
 void ShootAhead(CEnemy& e, float rise) {
   e.ShootFan(43, 0.0f, -rise, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 7.0f, 4, 0);

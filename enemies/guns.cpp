@@ -315,7 +315,7 @@ void Behaviour016(CEnemy& e) { GroundTrap(e, kRightTrapReach); }
 // The trap that waits above the view and drops into place as the fixed gun.
 void Behaviour017(CEnemy& e) {
   if (e.age < 2) {
-    e.y = (g_World.stageMap ? g_World.stageMap->viewY : 0.0f) - kDropperAboveView;
+    e.y = ViewY() - kDropperAboveView;
   } else if (e.counter == 1) {
     e.vy += kGravity;
   }

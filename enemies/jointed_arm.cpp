@@ -84,10 +84,6 @@ constexpr std::int16_t kAnimHandRest = 0;
 constexpr std::int16_t kAnimHandOpen = 1;
 constexpr std::int16_t kAnimHandStrike = 2;
 
-float ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-
-float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
-
 // The quake's laws, the same for the root and the hand: up to 90, then fast
 // down to 0, then slowly down to the rest pose.
 void RiseToUp(CEnemy& e) {
@@ -118,6 +114,24 @@ void SettleToRest(CEnemy& e, float rest) {
     }
   } else {
     e.angle = rest;
+  }
+}
+
+// Root and hand follow the quake's commands by these laws; other commands
+// are each segment's own.
+void FollowQuake(CEnemy& e, std::int32_t command, float rest) {
+  switch (command) {
+    case kQuakeRise:
+      RiseToUp(e);
+      break;
+    case kQuakeDrop:
+      DropToLevel(e);
+      break;
+    case kQuakeSettle:
+      SettleToRest(e, rest);
+      break;
+    default:
+      break;
   }
 }
 
@@ -205,16 +219,8 @@ void Behaviour240(CEnemy& e) {
     case kSweepOver:
       RootBackFromSweep(e, rest);
       break;
-    case kQuakeRise:
-      RiseToUp(e);
-      break;
-    case kQuakeDrop:
-      DropToLevel(e);
-      break;
-    case kQuakeSettle:
-      SettleToRest(e, rest);
-      break;
     default:
+      FollowQuake(e, command, rest);
       break;
   }
   ++e.stateTimer;
@@ -393,16 +399,8 @@ void Behaviour241(CEnemy& e) {
     case kSlamOver:
       HandRecover(e, rest);
       break;
-    case kQuakeRise:
-      RiseToUp(e);
-      break;
-    case kQuakeDrop:
-      DropToLevel(e);
-      break;
-    case kQuakeSettle:
-      SettleToRest(e, rest);
-      break;
     default:
+      FollowQuake(e, command, rest);
       break;
   }
   ++e.stateTimer;

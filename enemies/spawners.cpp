@@ -369,7 +369,7 @@ void Behaviour329(CEnemy& e) {
 // At `launchAge` sends an object 259 toward the middle of the view; stays afterwards.
 void LaunchAfter(CEnemy& e, std::int32_t launchAge) {
   if (e.age == launchAge) {
-    const float viewX = g_World.stageMap ? g_World.stageMap->viewX : 0.0f;
+    const float viewX = ViewX();
     const std::int8_t toward = e.x - viewX > 256.0f ? -1 : 1;
     e.SpawnChild(2, 59, e.x, e.y - 16.0f, toward);
   }

@@ -27,6 +27,11 @@ class CActor {
   // Turns the sprite to the velocity: angle := atan2(vy, vx) in degrees
   // (-180 to 180, 90 pointing down the screen).
   void FaceVelocity();
+  // Draws the current frame at its place on screen with the actor's facing,
+  // scale, angle, pivot and alpha, honouring the frame's additive flag. The
+  // frame's sprite is shared with every object showing it, so each setting
+  // is made afresh (game/objects/actor_draw.cpp).
+  void DrawFrame(float cameraX, float cameraY) const;
   // Places a pattern box (left, top, right, bottom relative to the bottom
   // centre, facing right) at the actor, mirrored when it faces left.
   void GetHitRect(std::int32_t out[4], const std::int32_t box[4]) const;

@@ -1,6 +1,6 @@
 #include "game/objects/effect.h"
 
-#include "engine/graphics/dx_draw.h"
+#include "game/objects/kind_routines.h"
 #include "game/world/pattern.h"
 
 CEffect::CEffect(Pattern* p, float px, float py, std::int8_t dir, float spriteAngle) {
@@ -18,99 +18,24 @@ CEffect::CEffect(Pattern* p, float px, float py, std::int8_t dir, float spriteAn
   height = p ? p->height : 0;
 }
 
+// Kind 14 has no routine of its own and runs kind 0's.
+const CEffect::Routine CEffect::kRoutines[kKinds] = {
+    &CEffect::Behaviour00, &CEffect::Behaviour01, &CEffect::Behaviour02, &CEffect::Behaviour03, &CEffect::Behaviour04,
+    &CEffect::Behaviour05, &CEffect::Behaviour06, &CEffect::Behaviour07, &CEffect::Behaviour08, &CEffect::Behaviour09,
+    &CEffect::Behaviour10, &CEffect::Behaviour11, &CEffect::Behaviour12, &CEffect::Behaviour13, &CEffect::Behaviour00,
+    &CEffect::Behaviour15, &CEffect::Behaviour16, &CEffect::Behaviour17, &CEffect::Behaviour18, &CEffect::Behaviour19,
+    &CEffect::Behaviour20, &CEffect::Behaviour21, &CEffect::Behaviour22, &CEffect::Behaviour23, &CEffect::Behaviour24,
+    &CEffect::Behaviour25};
+
 void CEffect::Update() {
   if (!frame) {  // an animation without frames has nothing to show
     End();
     return;
   }
-  switch (kind) {
-    case 1:
-      Behaviour01();
-      break;
-    case 2:
-      Behaviour02();
-      break;
-    case 3:
-      Behaviour03();
-      break;
-    case 4:
-      Behaviour04();
-      break;
-    case 5:
-      Behaviour05();
-      break;
-    case 6:
-      Behaviour06();
-      break;
-    case 7:
-      Behaviour07();
-      break;
-    case 8:
-      Behaviour08();
-      break;
-    case 9:
-      Behaviour09();
-      break;
-    case 10:
-      Behaviour10();
-      break;
-    case 11:
-      Behaviour11();
-      break;
-    case 12:
-      Behaviour12();
-      break;
-    case 13:
-      Behaviour13();
-      break;
-    case 15:
-      Behaviour15();
-      break;
-    case 16:
-      Behaviour16();
-      break;
-    case 17:
-      Behaviour17();
-      break;
-    case 18:
-      Behaviour18();
-      break;
-    case 19:
-      Behaviour19();
-      break;
-    case 20:
-      Behaviour20();
-      break;
-    case 21:
-      Behaviour21();
-      break;
-    case 22:
-      Behaviour22();
-      break;
-    case 23:
-      Behaviour23();
-      break;
-    case 24:
-      Behaviour24();
-      break;
-    case 25:
-      Behaviour25();
-      break;
-    default:
-      Behaviour00();
-      break;  // 0, 14 and every kind without a routine
-  }
+  RunKindRoutine(*this, kRoutines, kind, &CEffect::Behaviour00);
 }
 
-void CEffect::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  frame->SetAngle(angle);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CEffect::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }
 
 void CEffect::Step() {
   ++tick;

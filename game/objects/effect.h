@@ -27,6 +27,10 @@ class CEffect : public CRefCounted, public CActor {
   std::int32_t word2 = 0;  // speed in tenths of a pixel (2 and 5), ring radius (1)
 
  private:
+  using Routine = void (CEffect::*)();
+  // The routine of each kind (effect.cpp).
+  static const Routine kRoutines[kKinds];
+
   // --- effect_kinds.cpp ---
   void Behaviour00();
   void Behaviour01();

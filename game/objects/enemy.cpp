@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/graphics/dx_draw.h"
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/enemy_bullet_list.h"
 #include "game/objects/enemy_list.h"
@@ -81,16 +80,7 @@ void CEnemy::DrawBehind(float cameraX, float cameraY) {
 void CEnemy::DrawSprite(float cameraX, float cameraY) {
   // Blinks while invincible: hidden 5 frames out of every 10.
   if (invincible % 10 >= 5) return;
-  if (!frame) return;
-  // The sprite belongs to the pattern's frame and is shared, so every setting
-  // is made again before each draw.
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  frame->SetAngle(angle);
-  frame->SetPivot(pivotX, pivotY);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
+  DrawFrame(cameraX, cameraY);
 }
 
 void CEnemy::SpawnChild(std::int32_t set, std::int32_t index, float atX, float atY, std::int8_t facing) {

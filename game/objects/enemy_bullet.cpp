@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/dx_draw.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
+#include "game/objects/kind_routines.h"
 #include "game/objects/player.h"
 #include "game/world/pattern.h"
 #include "game/world/world.h"
@@ -53,15 +53,7 @@ void CEnemyBullet::Move() {
   y += vy;
 }
 
-void CEnemyBullet::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->SetAngle(angle);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CEnemyBullet::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }
 
 void CEnemyBullet::FireFan(std::int32_t pattern, float dx, float dy, float radius, float centreAngle,
                            std::int32_t count, float step, float speed, std::uint16_t damageOfEach,
@@ -98,189 +90,22 @@ float CEnemyBullet::AimAtPlayerCentre() const {
   return static_cast<float>(std::atan2(dy, dx)) * 180.0f / 3.1415f;
 }
 
-void CEnemyBullet::RunBehaviour() {
-  switch (kind) {
-    case 0:
-      Behaviour00();
-      break;
-    case 1:
-      Behaviour01();
-      break;
-    case 2:
-      Behaviour02();
-      break;
-    case 3:
-      Behaviour03();
-      break;
-    case 4:
-      Behaviour04();
-      break;
-    case 5:
-      Behaviour05();
-      break;
-    case 6:
-      Behaviour06();
-      break;
-    case 7:
-      Behaviour07();
-      break;
-    case 8:
-      Behaviour08();
-      break;
-    case 9:
-      Behaviour09();
-      break;
-    case 10:
-      Behaviour10();
-      break;
-    case 11:
-      Behaviour11();
-      break;
-    case 12:
-      Behaviour12();
-      break;
-    case 13:
-      Behaviour13();
-      break;
-    case 14:
-      Behaviour14();
-      break;
-    case 15:
-      Behaviour15();
-      break;
-    case 16:
-      Behaviour16();
-      break;
-    case 17:
-      Behaviour17();
-      break;
-    case 18:
-      Behaviour18();
-      break;
-    case 19:
-      Behaviour19();
-      break;
-    case 20:
-      Behaviour20();
-      break;
-    case 21:
-      Behaviour21();
-      break;
-    case 22:
-      Behaviour22();
-      break;
-    case 23:
-      Behaviour23();
-      break;
-    case 24:
-      Behaviour24();
-      break;
-    case 25:
-      Behaviour25();
-      break;
-    case 26:
-      Behaviour26();
-      break;
-    case 27:
-      Behaviour27();
-      break;
-    case 28:
-      Behaviour28();
-      break;
-    case 29:
-      Behaviour29();
-      break;
-    case 30:
-      Behaviour30();
-      break;
-    case 31:
-      Behaviour31();
-      break;
-    case 32:
-      Behaviour32();
-      break;
-    case 33:
-      Behaviour33();
-      break;
-    case 34:
-      Behaviour34();
-      break;
-    case 35:
-      Behaviour35();
-      break;
-    case 36:
-      Behaviour36();
-      break;
-    case 37:
-      Behaviour37();
-      break;
-    case 38:
-      Behaviour38();
-      break;
-    case 39:
-      Behaviour39();
-      break;
-    case 40:
-      Behaviour40();
-      break;
-    case 41:
-      Behaviour41();
-      break;
-    case 42:
-      Behaviour42();
-      break;
-    case 43:
-      Behaviour43();
-      break;
-    case 44:
-      Behaviour44();
-      break;
-    case 45:
-      Behaviour45();
-      break;
-    case 46:
-      Behaviour46();
-      break;
-    case 47:
-      Behaviour47();
-      break;
-    case 48:
-      Behaviour48();
-      break;
-    case 49:
-      Behaviour49();
-      break;
-    case 50:
-      Behaviour50();
-      break;
-    case 51:
-      Behaviour51();
-      break;
-    case 52:
-      Behaviour52();
-      break;
-    case 53:
-      Behaviour53();
-      break;
-    case 54:
-      Behaviour54();
-      break;
-    case 55:
-      Behaviour55();
-      break;
-    case 56:
-      Behaviour56();
-      break;
-    case 57:
-      Behaviour57();
-      break;
-    case 58:
-      Behaviour58();
-      break;
-    case 59:
-      Behaviour59();
-      break;
-    default:
-      break;  // no routine: it flies on with its firing velocity
-  }
-}
+const CEnemyBullet::Routine CEnemyBullet::kRoutines[kKinds] = {
+    &CEnemyBullet::Behaviour00, &CEnemyBullet::Behaviour01, &CEnemyBullet::Behaviour02, &CEnemyBullet::Behaviour03,
+    &CEnemyBullet::Behaviour04, &CEnemyBullet::Behaviour05, &CEnemyBullet::Behaviour06, &CEnemyBullet::Behaviour07,
+    &CEnemyBullet::Behaviour08, &CEnemyBullet::Behaviour09, &CEnemyBullet::Behaviour10, &CEnemyBullet::Behaviour11,
+    &CEnemyBullet::Behaviour12, &CEnemyBullet::Behaviour13, &CEnemyBullet::Behaviour14, &CEnemyBullet::Behaviour15,
+    &CEnemyBullet::Behaviour16, &CEnemyBullet::Behaviour17, &CEnemyBullet::Behaviour18, &CEnemyBullet::Behaviour19,
+    &CEnemyBullet::Behaviour20, &CEnemyBullet::Behaviour21, &CEnemyBullet::Behaviour22, &CEnemyBullet::Behaviour23,
+    &CEnemyBullet::Behaviour24, &CEnemyBullet::Behaviour25, &CEnemyBullet::Behaviour26, &CEnemyBullet::Behaviour27,
+    &CEnemyBullet::Behaviour28, &CEnemyBullet::Behaviour29, &CEnemyBullet::Behaviour30, &CEnemyBullet::Behaviour31,
+    &CEnemyBullet::Behaviour32, &CEnemyBullet::Behaviour33, &CEnemyBullet::Behaviour34, &CEnemyBullet::Behaviour35,
+    &CEnemyBullet::Behaviour36, &CEnemyBullet::Behaviour37, &CEnemyBullet::Behaviour38, &CEnemyBullet::Behaviour39,
+    &CEnemyBullet::Behaviour40, &CEnemyBullet::Behaviour41, &CEnemyBullet::Behaviour42, &CEnemyBullet::Behaviour43,
+    &CEnemyBullet::Behaviour44, &CEnemyBullet::Behaviour45, &CEnemyBullet::Behaviour46, &CEnemyBullet::Behaviour47,
+    &CEnemyBullet::Behaviour48, &CEnemyBullet::Behaviour49, &CEnemyBullet::Behaviour50, &CEnemyBullet::Behaviour51,
+    &CEnemyBullet::Behaviour52, &CEnemyBullet::Behaviour53, &CEnemyBullet::Behaviour54, &CEnemyBullet::Behaviour55,
+    &CEnemyBullet::Behaviour56, &CEnemyBullet::Behaviour57, &CEnemyBullet::Behaviour58, &CEnemyBullet::Behaviour59};
+
+// A kind without a routine flies on with its firing velocity.
+void CEnemyBullet::RunBehaviour() { RunKindRoutine(*this, kRoutines, kind, nullptr); }

@@ -53,6 +53,9 @@ class CEnemyBullet : public CRefCounted, public CActor {
   float float3 = 0.0f;
 
  private:
+  using Routine = void (CEnemyBullet::*)();
+  // The routine of each kind.
+  static const Routine kRoutines[kKinds];
   // Kind-selected routine; a kind without one runs nothing.
   void RunBehaviour();
 

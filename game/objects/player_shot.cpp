@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/graphics/dx_draw.h"
 #include "game/objects/enemy.h"
 #include "game/objects/enemy_list.h"
+#include "game/objects/kind_routines.h"
 #include "game/stage/stage_map.h"
 #include "game/world/pattern.h"
 #include "game/world/sound_ids.h"
@@ -33,147 +33,22 @@ CPlayerShot::CPlayerShot(const Pattern* p, float atX, float atY, std::int8_t fac
   angle = spawnAngle;
 }
 
+const CPlayerShot::Routine CPlayerShot::kRoutines[kKinds] = {
+    &CPlayerShot::Behaviour00, &CPlayerShot::Behaviour01, &CPlayerShot::Behaviour02, &CPlayerShot::Behaviour03,
+    &CPlayerShot::Behaviour04, &CPlayerShot::Behaviour05, &CPlayerShot::Behaviour06, &CPlayerShot::Behaviour07,
+    &CPlayerShot::Behaviour08, &CPlayerShot::Behaviour09, &CPlayerShot::Behaviour10, &CPlayerShot::Behaviour11,
+    &CPlayerShot::Behaviour12, &CPlayerShot::Behaviour13, &CPlayerShot::Behaviour14, &CPlayerShot::Behaviour15,
+    &CPlayerShot::Behaviour16, &CPlayerShot::Behaviour17, &CPlayerShot::Behaviour18, &CPlayerShot::Behaviour19,
+    &CPlayerShot::Behaviour20, &CPlayerShot::Behaviour21, &CPlayerShot::Behaviour22, &CPlayerShot::Behaviour23,
+    &CPlayerShot::Behaviour24, &CPlayerShot::Behaviour25, &CPlayerShot::Behaviour26, &CPlayerShot::Behaviour27,
+    &CPlayerShot::Behaviour28, &CPlayerShot::Behaviour29, &CPlayerShot::Behaviour30, &CPlayerShot::Behaviour31,
+    &CPlayerShot::Behaviour32, &CPlayerShot::Behaviour33, &CPlayerShot::Behaviour34, &CPlayerShot::Behaviour35,
+    &CPlayerShot::Behaviour36, &CPlayerShot::Behaviour37, &CPlayerShot::Behaviour38, &CPlayerShot::Behaviour39,
+    &CPlayerShot::Behaviour40, &CPlayerShot::Behaviour41, &CPlayerShot::Behaviour42, &CPlayerShot::Behaviour43,
+    &CPlayerShot::Behaviour44, &CPlayerShot::Behaviour45};
+
 void CPlayerShot::Update() {
-  switch (kind) {
-    case 1:
-      Behaviour01();
-      break;
-    case 2:
-      Behaviour02();
-      break;
-    case 3:
-      Behaviour03();
-      break;
-    case 4:
-      Behaviour04();
-      break;
-    case 5:
-      Behaviour05();
-      break;
-    case 6:
-      Behaviour06();
-      break;
-    case 7:
-      Behaviour07();
-      break;
-    case 8:
-      Behaviour08();
-      break;
-    case 9:
-      Behaviour09();
-      break;
-    case 10:
-      Behaviour10();
-      break;
-    case 11:
-      Behaviour11();
-      break;
-    case 12:
-      Behaviour12();
-      break;
-    case 13:
-      Behaviour13();
-      break;
-    case 14:
-      Behaviour14();
-      break;
-    case 15:
-      Behaviour15();
-      break;
-    case 16:
-      Behaviour16();
-      break;
-    case 17:
-      Behaviour17();
-      break;
-    case 18:
-      Behaviour18();
-      break;
-    case 19:
-      Behaviour19();
-      break;
-    case 20:
-      Behaviour20();
-      break;
-    case 21:
-      Behaviour21();
-      break;
-    case 22:
-      Behaviour22();
-      break;
-    case 23:
-      Behaviour23();
-      break;
-    case 24:
-      Behaviour24();
-      break;
-    case 25:
-      Behaviour25();
-      break;
-    case 26:
-      Behaviour26();
-      break;
-    case 27:
-      Behaviour27();
-      break;
-    case 28:
-      Behaviour28();
-      break;
-    case 29:
-      Behaviour29();
-      break;
-    case 30:
-      Behaviour30();
-      break;
-    case 31:
-      Behaviour31();
-      break;
-    case 32:
-      Behaviour32();
-      break;
-    case 33:
-      Behaviour33();
-      break;
-    case 34:
-      Behaviour34();
-      break;
-    case 35:
-      Behaviour35();
-      break;
-    case 36:
-      Behaviour36();
-      break;
-    case 37:
-      Behaviour37();
-      break;
-    case 38:
-      Behaviour38();
-      break;
-    case 39:
-      Behaviour39();
-      break;
-    case 40:
-      Behaviour40();
-      break;
-    case 41:
-      Behaviour41();
-      break;
-    case 42:
-      Behaviour42();
-      break;
-    case 43:
-      Behaviour43();
-      break;
-    case 44:
-      Behaviour44();
-      break;
-    case 45:
-      Behaviour45();
-      break;
-    default:
-      Behaviour00();
-      break;  // kind 0 and any kind out of range
-  }
+  RunKindRoutine(*this, kRoutines, kind, &CPlayerShot::Behaviour00);
   stoodOn = 0;
 }
 
@@ -241,13 +116,4 @@ void CPlayerShot::FindTarget(float* outX, float* outY) const {
   }
 }
 
-void CPlayerShot::Draw(float cameraX, float cameraY) {
-  if (!frame) return;
-  frame->SetScale(direction < 0 ? -scale : scale, scale);
-  frame->SetAngle(angle);
-  frame->SetPivot(pivotX, pivotY);
-  frame->SetColor(static_cast<std::uint32_t>(alpha) << 24 | 0xFFFFFFu);
-  if (frame->additive == 1) g_DXDraw.SetBlendMode(1);
-  frame->Draw(x - cameraX, y - cameraY);
-  if (frame->additive != 0) g_DXDraw.SetBlendMode(0);
-}
+void CPlayerShot::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }

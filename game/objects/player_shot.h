@@ -51,6 +51,10 @@ class CPlayerShot : public CRefCounted, public CActor {
   float float1 = 0.0f;
 
  private:
+  using Routine = void (CPlayerShot::*)();
+  // The routine of each kind (player_shot.cpp).
+  static const Routine kRoutines[kKinds];
+
   // Behaviour routines, one per kind (player_shot_flying.cpp,
   // player_shot_thrown.cpp, player_shot_tied.cpp).
   void Behaviour00();

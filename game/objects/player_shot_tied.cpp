@@ -19,6 +19,16 @@ bool PlayerHurt() { return ShotOwner().animation == PlayerAnim::Hurt; }
 
 float Clamp8(float v) { return std::clamp(v, -8.0f, 8.0f); }
 
+// The melee swipes: 24 pixels in front of the player and 30 up, facing his
+// way, animating.
+void HoldInFrontOfPlayer(CPlayerShot& shot) {
+  const CPlayer& owner = ShotOwner();
+  shot.direction = owner.direction;
+  shot.x = owner.x + static_cast<float>(shot.direction) * 24.0f;
+  shot.y = owner.y - 30.0f;
+  shot.Animate();
+}
+
 }  // namespace
 
 // Swipe: one frame in front of the player.
@@ -33,11 +43,7 @@ void CPlayerShot::Behaviour10() {
     Die();
     return;
   }
-  const CPlayer& owner = ShotOwner();
-  direction = owner.direction;
-  x = owner.x + static_cast<float>(direction) * 24.0f;
-  y = owner.y - 30.0f;
-  Animate();
+  HoldInFrontOfPlayer(*this);
 }
 
 // Melee: 15 frames in front of the player.
@@ -49,11 +55,7 @@ void CPlayerShot::Behaviour38() {
     Die();
     return;
   }
-  const CPlayer& owner = ShotOwner();
-  direction = owner.direction;
-  x = owner.x + static_cast<float>(direction) * 24.0f;
-  y = owner.y - 30.0f;
-  Animate();
+  HoldInFrontOfPlayer(*this);
 }
 
 // Spin attack: spins around the jumping player until he lands.

@@ -287,18 +287,14 @@ TEST_F(Boss101Test, DecisionLinksByFreshRolls) {
     int animation;
   } cases[] = {
       {{true}, 11, 5}, {{false, true}, 12, 1}, {{false, false, true}, 13, 1}, {{false, false, false, true}, 14, 1}};
-  const std::uint32_t bounds[] = {25, 55, 75, 95};
+  const std::vector<std::uint32_t> bounds = {25, 55, 75, 95};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
     Enemies().Clear();
     CEnemy* e = EnteredBoss(101);
     ASSERT_NE(e, nullptr);
     Step(31);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, 0);

@@ -230,7 +230,7 @@ TEST_F(Boss102Test, DecisionLinksAndTheNoRepeatRule) {
       {1, {false, false, false, false, false}, 10, 1},
       {0, {false, false, false, false, false}, 10, 0},
   };
-  const std::uint32_t bounds[] = {20, 25, 50, 50, 95};
+  const std::vector<std::uint32_t> bounds = {20, 25, 50, 50, 95};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " mark " << c.lastWasShotUp);
     Enemies().Clear();
@@ -238,11 +238,7 @@ TEST_F(Boss102Test, DecisionLinksAndTheNoRepeatRule) {
     ASSERT_NE(e, nullptr);
     Step(16);
     e->work2 = c.lastWasShotUp;
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.state == 10 ? 10 : 0);

@@ -68,7 +68,7 @@ TEST_F(Boss104Test, DecisionLinksAndTheNoRepeatRule) {
       {61, 12, {false, false, false, false, false, false}, 10, 1},
       {60, 12, {true}, 16, 1},
   };
-  const std::uint32_t bounds[] = {10, 25, 25, 33, 33, 95};
+  const std::vector<std::uint32_t> bounds = {10, 25, 25, 33, 33, 95};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " last " << c.last);
     ClearObjects();
@@ -78,11 +78,7 @@ TEST_F(Boss104Test, DecisionLinksAndTheNoRepeatRule) {
     e->work2 = c.last;
     Step(11);
     e->timer2 = e->work1 = e->phase = e->counter = 5;
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->animation, c.animation);

@@ -68,18 +68,14 @@ TEST_F(Boss105Test, DecisionLinks) {
       {{false, false, false, true}, 14, 1},
       {{false, false, false, false}, 10, 1},
   };
-  const std::uint32_t bounds[] = {25, 25, 50, 95};
+  const std::vector<std::uint32_t> bounds = {25, 25, 50, 95};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
     Enemies().Clear();
     CEnemy* e = EnteredBoss(105);
     ASSERT_NE(e, nullptr);
     Step(11);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->animation, c.animation);

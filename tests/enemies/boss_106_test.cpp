@@ -26,14 +26,6 @@ class Boss106Test : public BossFixture {
     firer = e;
     return e;
   }
-  // Seeds so that the next draws pass or fail `bounds` as `pass` says.
-  static void ScriptRolls(const std::vector<std::uint32_t>& bounds, const std::vector<bool>& pass) {
-    SeedWhere(static_cast<int>(pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != pass[i]) return false;
-      return true;
-    });
-  }
   // The aim from a point to the player now.
   float AimFromPoint(float px, float py) {
     const CPlayer& p = Player();

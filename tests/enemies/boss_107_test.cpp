@@ -17,15 +17,6 @@ namespace {
 
 using namespace boss_test;
 
-// A rolled test: Random() % 100 against a bound, and whether it passes.
-using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
-
-bool RollsHold(const Rolls& rolls, const std::vector<std::uint32_t>& d) {
-  for (std::size_t i = 0; i < rolls.size(); ++i)
-    if ((d[i] % 100 < rolls[i].first) != rolls[i].second) return false;
-  return true;
-}
-
 class Boss107Test : public BossFixture {
  protected:
   // Where the boss stood before a frame and what it showed after it.
@@ -303,7 +294,7 @@ TEST_F(Boss107Test, DecisionLinks) {
     ASSERT_EQ(e->stateTimer, 11);
     e->hp = c.hp;
     e->work3 = c.work3 + 1;
-    SeedWhere(static_cast<int>(c.rolls.size()), [&](const auto& d) { return RollsHold(c.rolls, d); });
+    ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.stateTimer);

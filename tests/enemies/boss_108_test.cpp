@@ -19,15 +19,6 @@ namespace {
 
 using namespace boss_test;
 
-// A rolled test: Random() % 100 against a bound, and whether it passes.
-using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
-
-bool RollsHold(const Rolls& rolls, const std::vector<std::uint32_t>& d) {
-  for (std::size_t i = 0; i < rolls.size(); ++i)
-    if ((d[i] % 100 < rolls[i].first) != rolls[i].second) return false;
-  return true;
-}
-
 // A perch: where the boss stands on it (from the view's top-left corner).
 struct Perch {
   float x, feet;
@@ -87,44 +78,19 @@ class Boss108Test : public BossFixture {
   // A fight from a boss on the right top ledge to its defeat, with a player
   // pacing the left B ledge and a blow every 40 frames.
   Fight RunPerchFight(std::uint32_t seed, bool* stayedInArena, int limit = 30000) {
-    Fight f;
-    ClearObjects();
-    harness::SpawnRecorder rec;
-    CEnemy* e = PerchedBoss(448.0f, 287.0f, 0);
-    if (!e) return f;
-    SeedRandom(seed);
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](double v) {
-      h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(v * 64.0));
-      h *= 1099511628211ull;
-    };
     *stayedInArena = true;
-    for (int frame = 0; frame < limit; ++frame) {
+    FightScript script{.boss = [this] { return PerchedBoss(448.0f, 287.0f, 0); }};
+    script.playerFromLeft = [](int frame) {
       const int t = frame % 100;
-      playerX_ = ViewX() + 100.0f + static_cast<float>(t < 50 ? t : 100 - t);
-      Step();
-      if (::testing::Test::HasFatalFailure()) return f;
-      for (const CEnemy* o : Enemies().objects) f.allFinite = f.allFinite && Finite(o);
-      f.mostEnemies = std::max(f.mostEnemies, Enemies().Count());
-      f.mostBullets = std::max(f.mostBullets, g_World.enemyBulletList->Count());
-      if (!Alive(e)) {
-        f.defeated = true;
-        f.frames = frame + 1;
-        break;
-      }
+      return 100.0f + static_cast<float>(t < 50 ? t : 100 - t);
+    };
+    script.next = [this, stayedInArena](CEnemy* e, const SpawnTrace&) -> CEnemy* {
+      if (!Alive(e)) return nullptr;
       const float s = FromLeft(e), feet = Feet(e);
       if (s < 32.0f || s > 480.0f || feet < 0.0f || feet > 400.0f) *stayedInArena = false;
-      f.states.insert(e->state);
-      mix(e->x), mix(e->y), mix(e->state), mix(e->hp);
-      if (frame % 40 == 0) Damage(e, e->hp > 200 ? 7 : 20);
-    }
-    f.gaugeDetached = g_World.display.gaugeHealth == nullptr;
-    for (const auto& d : rec.trace.drops) f.drops.push_back(d.kind);
-    for (const auto& b : rec.trace.bullets) mix(b.frame), mix(b.pattern), mix(b.kind), mix(b.x), mix(b.angle);
-    for (const auto& c : rec.trace.enemies) mix(c.frame), mix(c.type), mix(c.x), mix(c.y);
-    f.traceHash = h;
-    ClearObjects();
-    return f;
+      return e;
+    };
+    return RunFight(script, seed, limit);
   }
 };
 
@@ -321,7 +287,7 @@ TEST_F(Boss108Test, FollowUpAfterAPerchLeap) {
     e->timer2 = 10;
     e->counter = 2;
     e->work3 = c.work3 + 1;
-    SeedWhere(static_cast<int>(c.rolls.size()), [&](const auto& d) { return RollsHold(c.rolls, d); });
+    ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, 0);
@@ -364,7 +330,7 @@ TEST_F(Boss108Test, DecisionLinks) {
     e->timer2 = e->phase = e->counter = 5;
     e->hp = c.hp;
     e->work3 = c.work3 + 1;
-    SeedWhere(static_cast<int>(c.rolls.size()), [&](const auto& d) { return RollsHold(c.rolls, d); });
+    ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.state == 10 ? 10 : 0);

@@ -542,44 +542,9 @@ void StandInForThePieces(CEnemy* e) {
 // item 10 drops, and a seed replays exactly.
 TEST_F(Boss112Test, SeededFightsEndInTheDefeat) {
   const bool piecesRun = FindBehaviour(230) && FindBehaviour(231) && FindBehaviour(232);
-  const auto fight = [&](std::uint32_t seed, int limit) {
-    Fight f;
-    ClearObjects();
-    harness::SpawnRecorder rec;
-    CEnemy* e = WaveBoss();
-    if (!e) return f;
-    SeedRandom(seed);
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](double v) {
-      h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(v * 64.0));
-      h *= 1099511628211ull;
-    };
-    for (int frame = 0; frame < limit; ++frame) {
-      const int t = frame % 420;
-      playerX_ = ViewX() + 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
-      if (!piecesRun) StandInForThePieces(e);
-      Step();
-      if (::testing::Test::HasFatalFailure()) return f;
-      for (const CEnemy* o : Enemies().objects) f.allFinite = f.allFinite && Finite(o);
-      f.mostEnemies = std::max(f.mostEnemies, Enemies().Count());
-      f.mostBullets = std::max(f.mostBullets, g_World.enemyBulletList->Count());
-      if (!Alive(e)) {
-        f.defeated = true;
-        f.frames = frame + 1;
-        break;
-      }
-      f.states.insert(e->state);
-      mix(e->x), mix(e->y), mix(e->state), mix(e->hp);
-      if (frame % 40 == 0) Damage(e, e->hp > 200 ? 7 : 20);
-    }
-    f.gaugeDetached = g_World.display.gaugeHealth == nullptr;
-    for (const auto& d : rec.trace.drops) f.drops.push_back(d.kind);
-    for (const auto& b : rec.trace.bullets) mix(b.frame), mix(b.pattern), mix(b.kind), mix(b.x), mix(b.angle);
-    for (const auto& c : rec.trace.enemies) mix(c.frame), mix(c.type), mix(c.x), mix(c.y);
-    f.traceHash = h;
-    ClearObjects();
-    return f;
-  };
+  FightScript script{.boss = [this] { return WaveBoss(); }};
+  if (!piecesRun) script.beforeFrame = StandInForThePieces;
+  const auto fight = [&](std::uint32_t seed, int limit) { return RunFight(script, seed, limit); };
   std::set<std::int32_t> states;
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE(seed);

@@ -179,7 +179,7 @@ TEST_F(Boss120Test, GiantDecisionLinks) {
     std::vector<bool> pass;  // the rolls < 33 and < 50
     int state, stateTimer, timer2;
   } cases[] = {{{true}, 11, 0, 37}, {{false, true}, 12, 0, 37}, {{false, false}, 14, 10, 37}};
-  const std::uint32_t bounds[] = {33, 50};
+  const std::vector<std::uint32_t> bounds = {33, 50};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
     Enemies().Clear();
@@ -190,11 +190,7 @@ TEST_F(Boss120Test, GiantDecisionLinks) {
     Step(16);
     ASSERT_EQ(e->state, 10);
     ASSERT_EQ(e->stateTimer, 16);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.stateTimer);
@@ -477,7 +473,7 @@ TEST_F(Boss120Test, SecondFormDecisionLinks) {
       {"arc blocked", 440.0f, 1, {false, false, true}, 14, 10, 0},
       {"head fan", 440.0f, 0, {false, false, false}, 14, 10, 0},
   };
-  const std::uint32_t bounds[] = {25, 33, 50};
+  const std::vector<std::uint32_t> bounds = {25, 33, 50};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Enemies().Clear();
@@ -486,11 +482,7 @@ TEST_F(Boss120Test, SecondFormDecisionLinks) {
     e->work2 = c.arcUsed;
     Step(16);
     ASSERT_EQ(e->state, 10);
-    SeedWhere(static_cast<int>(c.pass.size()), [&](const std::vector<std::uint32_t>& d) {
-      for (std::size_t i = 0; i < c.pass.size(); ++i)
-        if ((d[i] % 100 < bounds[i]) != c.pass[i]) return false;
-      return true;
-    });
+    ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
     EXPECT_EQ(e->stateTimer, c.stateTimer);
@@ -641,17 +633,14 @@ TEST_F(Boss120Test, SecondFormDefeatUnderTheWhite) {
 
 // --- the whole fight ---
 
-struct WholeFight {
+// The fixture's fight (defeated: the fight ended, one way or another) and
+// what the change of forms showed.
+struct WholeFight : Fight {
   bool changed = false, finished = false;
   std::set<std::int32_t> giantStates, secondStates;
   std::vector<std::int32_t> secondDecisions;  // the attacks the second form chose, in order
-  std::vector<int> drops;
   bool musicStoppedBeforeChange = false;
-  bool allFinite = true;
-  std::size_t mostEnemies = 0, mostBullets = 0;
-  bool gaugeDetached = false;
   bool inputOn = false;
-  std::uint64_t traceHash = 0;
 };
 
 class Boss120FightTest : public Boss120Test {
@@ -660,36 +649,22 @@ class Boss120FightTest : public Boss120Test {
   // walking to and fro, a blow on the boss in play every 40 frames.
   WholeFight RunWholeFight(std::uint32_t seed, int limit = 20000) {
     WholeFight f;
-    ClearObjects();
-    harness::SpawnRecorder rec;
-    CEnemy* boss = EnteredBoss(kGiant);
-    if (!boss) return f;
-    SeedRandom(seed);
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](double v) {
-      h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(v * 64.0));
-      h *= 1099511628211ull;
-    };
     bool second = false;
     std::int32_t before = 0;
-    for (int frame = 0; frame < limit; ++frame) {
-      const int t = frame % 420;
-      playerX_ = ViewX() + 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
-      Step();
-      if (::testing::Test::HasFatalFailure()) return f;
-      for (const CEnemy* o : Enemies().objects) f.allFinite = f.allFinite && Finite(o);
-      f.mostEnemies = std::max(f.mostEnemies, Enemies().Count());
-      f.mostBullets = std::max(f.mostBullets, g_World.enemyBulletList->Count());
+    FightScript script{.boss = [this] { return EnteredBoss(kGiant); }};
+    script.next = [&](CEnemy*, const SpawnTrace& trace) -> CEnemy* {
+      CEnemy* boss = nullptr;
       const auto bosses = OfType(second ? kSecondForm : kGiant);
       if (bosses.empty()) {
         if (second) {
           f.finished = true;
-          break;
+          f.inputOn = g_World.inputEnabled == 1;
+          return nullptr;
         }
         f.changed = true;
-        f.musicStoppedBeforeChange = !rec.trace.music.empty();
+        f.musicStoppedBeforeChange = !trace.music.empty();
         const auto seconds = OfType(kSecondForm);
-        if (seconds.size() != 1u) break;
+        if (seconds.size() != 1u) return nullptr;
         second = true;
         boss = seconds[0];
         before = boss->state;
@@ -699,16 +674,9 @@ class Boss120FightTest : public Boss120Test {
       (second ? f.secondStates : f.giantStates).insert(boss->state);
       if (second && before == 10 && boss->state != 10) f.secondDecisions.push_back(boss->state);
       before = boss->state;
-      mix(boss->x), mix(boss->y), mix(boss->state), mix(boss->hp);
-      if (frame % 40 == 0) Damage(boss, boss->hp > 200 ? 7 : 20);
-    }
-    f.gaugeDetached = g_World.display.gaugeHealth == nullptr;
-    f.inputOn = g_World.inputEnabled == 1;
-    for (const auto& d : rec.trace.drops) f.drops.push_back(d.kind);
-    for (const auto& b : rec.trace.bullets) mix(b.frame), mix(b.pattern), mix(b.kind), mix(b.x), mix(b.angle);
-    for (const auto& c : rec.trace.enemies) mix(c.frame), mix(c.type), mix(c.x), mix(c.y);
-    f.traceHash = h;
-    ClearObjects();
+      return boss;
+    };
+    static_cast<Fight&>(f) = RunFight(script, seed, limit);
     return f;
   }
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/util/math_tables.h"
@@ -35,6 +36,10 @@ inline constexpr std::uint32_t kNeverCulled = 128;
 
 // Raw Random() draws a branch test sees: draws[i] % n < bound ...
 using DrawTest = std::function<bool(const std::vector<std::uint32_t>&)>;
+
+// Rolls a decision makes: Random() % 100 against a bound, and whether the
+// roll passes (falls below it).
+using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
 
 // What a seeded fight to the defeat showed.
 struct Fight {
@@ -128,6 +133,22 @@ class BossFixture : public enemy_test::EnemyFixture {
     return 0;
   }
 
+  // Seeds the generator so that its next draws pass or fail as `rolls` says.
+  static void ScriptRolls(const Rolls& rolls) {
+    SeedWhere(static_cast<int>(rolls.size()), [&](const std::vector<std::uint32_t>& d) {
+      for (std::size_t i = 0; i < rolls.size(); ++i)
+        if ((d[i] % 100 < rolls[i].first) != rolls[i].second) return false;
+      return true;
+    });
+  }
+  // The same with the bounds and the outcomes apart: only the first
+  // pass.size() bounds are rolled.
+  static void ScriptRolls(const std::vector<std::uint32_t>& bounds, const std::vector<bool>& pass) {
+    Rolls rolls;
+    for (std::size_t i = 0; i < pass.size(); ++i) rolls.emplace_back(bounds[i], pass[i]);
+    ScriptRolls(rolls);
+  }
+
   // Runs the state from its first frame until the boss is back in state 10;
   // the frame it got there (0 if it did not within `limit`).
   int RunAttack(CEnemy* e, int state, int limit = 600) {
@@ -165,13 +186,36 @@ class BossFixture : public enemy_test::EnemyFixture {
     return std::atan2(p.y - static_cast<float>(p.height / 2) - (y - 16.0f), p.x - x) * 180.0f / 3.1415f;
   }
 
+  // How a seeded fight is staged; every part but `boss` has a default.
+  struct FightScript {
+    // The boss as the fight starts (before the seed is set).
+    std::function<CEnemy*()> boss;
+    // The player's place at a frame, from the view's left edge; by default
+    // walking to and fro in the left half, where the view does not follow him.
+    std::function<float(int frame)> playerFromLeft = [](int frame) {
+      const int t = frame % 420;
+      return 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
+    };
+    // Run before each frame (stand-ins for objects that cannot run yet).
+    std::function<void(CEnemy* boss)> beforeFrame = nullptr;
+    // After each frame: the boss fought on, or null when the fight is over
+    // (counted as the defeat). By default the boss while it is alive.
+    std::function<CEnemy*(CEnemy* boss, const SpawnTrace& trace)> next = nullptr;
+  };
+
   // A boss fought from its first decision to its defeat: a player walking to
   // and fro across the arena, a blow every 40 frames.
   Fight RunFight(int type, std::uint32_t seed, int limit = 30000) {
+    return RunFight({.boss = [this, type] { return EnteredBoss(type); }}, seed, limit);
+  }
+
+  // A staged fight: a blow on the boss fought every 40 frames; the boss's
+  // path, states and hit points and every spawn go into the trace hash.
+  Fight RunFight(const FightScript& script, std::uint32_t seed, int limit = 30000) {
     Fight f;
     ClearObjects();
     harness::SpawnRecorder rec;
-    CEnemy* e = EnteredBoss(type);
+    CEnemy* e = script.boss();
     if (!e) return f;
     SeedRandom(seed);
     std::uint64_t h = 1469598103934665603ull;
@@ -180,19 +224,20 @@ class BossFixture : public enemy_test::EnemyFixture {
       h *= 1099511628211ull;
     };
     for (int frame = 0; frame < limit; ++frame) {
-      // Kept in the left half, where the view does not follow him.
-      const int t = frame % 420;
-      playerX_ = ViewX() + 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
+      playerX_ = ViewX() + script.playerFromLeft(frame);
+      if (script.beforeFrame) script.beforeFrame(e);
       Step();
       if (::testing::Test::HasFatalFailure()) return f;
       for (const CEnemy* o : Enemies().objects) f.allFinite = f.allFinite && Finite(o);
       f.mostEnemies = std::max(f.mostEnemies, Enemies().Count());
       f.mostBullets = std::max(f.mostBullets, g_World.enemyBulletList->Count());
-      if (!Alive(e)) {
+      CEnemy* fought = script.next ? script.next(e, rec.trace) : (Alive(e) ? e : nullptr);
+      if (!fought) {
         f.defeated = true;
         f.frames = frame + 1;
         break;
       }
+      e = fought;
       f.states.insert(e->state);
       mix(e->x), mix(e->y), mix(e->state), mix(e->hp);
       // Light blows while the boss is strong, so that it attacks a while.
