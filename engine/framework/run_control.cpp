@@ -80,7 +80,7 @@ void CRunControl::Reset() {
   if (log_) std::fclose(log_);
   log_ = nullptr;
   dumpFrames_.clear();
-  dumpDir_.assign(1, '.');  // not = ".": GCC 12 at -O3 takes that for an overlapping copy
+  dumpDir_ = ".";
 }
 
 void CRunControl::SetSeed(std::uint32_t seed) {
