@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the format, then builds and runs every test twice: with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-test), and optimised
-# at -O2 without sanitizers (build-o2), where faults that depend on
-# optimisation show. Warnings are errors in both. Tests that need a display
-# get a virtual one.
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (build-test),
+# and optimised at -O2 without sanitizers (build-o2), where faults that depend
+# on optimisation show. Warnings are errors in both. Tests that need a display
+# get a virtual one. Last, the threaded tests run under ThreadSanitizer
+# (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -15,7 +16,10 @@ export CCACHE_BASEDIR="$root"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# A leak fails the test that leaks, in the test programs and in the game
+# they start. The suppressions name leaks inside system libraries only.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # build_and_test <folder> <cmake options...>
@@ -34,3 +38,4 @@ build_and_test() {
 build_and_test "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON
 build_and_test "$root/build-o2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
   -DTALVENIK_SANITIZE=OFF -DTALVENIK_BUILD_BENCH=ON
+"$root/scripts/tsan.sh"

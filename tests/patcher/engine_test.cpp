@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,6 +94,40 @@ struct Fixture {
 
 const char* const kBanner = "BANNER %s\n";
 
+// The folder's plain files by name with their bytes; links and folders are left out.
+std::map<std::string, Bytes> snapshot(const TempDir& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& item : fs::directory_iterator(dir.path())) {
+    if (item.is_regular_file() && !item.is_symlink()) {
+      files[item.path().filename().string()] = read_bytes(item.path().string());
+    }
+  }
+  return files;
+}
+
+// After any run, faulty or not: every source as it was, every output either
+// as it was, the correct target, or the source copied unchanged (what a
+// mismatched source gets), and no temporary file of ours left behind.
+void expect_folder_sound(const Fixture& fx, const std::map<std::string, Bytes>& before,
+                         const std::map<std::string, Bytes>& after, const std::string& what) {
+  for (const auto& [name, bytes] : after) {
+    EXPECT_EQ(name.find(".part-"), std::string::npos) << what << ": " << name << " left behind";
+  }
+  for (const Fixture::File& f : fx.files) {
+    const auto source = before.find(f.name);
+    if (source != before.end()) {
+      EXPECT_TRUE(after.count(f.name) != 0 && after.at(f.name) == source->second) << what << ": " << f.name;
+    }
+    const std::string out = *output_name(f.name.c_str());
+    const auto written = after.find(out);
+    if (written == after.end()) continue;
+    const auto earlier = before.find(out);
+    const bool as_before = earlier != before.end() && written->second == earlier->second;
+    const bool copied = source != before.end() && written->second == source->second;
+    EXPECT_TRUE(as_before || copied || written->second == f.target) << what << ": " << out;
+  }
+}
+
 TEST(ApplyPatches, BothSourcesGoodWritesTheTargetsAndReportsSuccess) {
   Fixture fx;
   TempDir dir;
@@ -154,6 +193,13 @@ TEST(ApplyPatches, FailureLogsNameTheKindOfTheFirstFailure) {
        },
        "Patching files...\nError patching the following file(s):\ntalvenik.dat (missing)\n" + banner_tail +
            "1 file(s) affected.\n"},
+      {"pack cut short",
+       [](const Fixture& fx, const TempDir& dir) {
+         fx.put_sources(dir);
+         write_bytes(dir / "talvenik.dat", Bytes(fx.files[0].source.begin(), fx.files[0].source.begin() + 20000));
+       },
+       "Patching files...\nError patching file(s):\ntalvenik.dat (wrong size)\n" + banner_tail +
+           "1 file(s) affected.\n"},
       {"a folder where the English pack goes",
        [](const Fixture& fx, const TempDir& dir) {
          fx.put_sources(dir);
@@ -166,11 +212,13 @@ TEST(ApplyPatches, FailureLogsNameTheKindOfTheFirstFailure) {
     Fixture fx;
     TempDir dir;
     c.prepare(fx, dir);
+    const std::map<std::string, Bytes> before = snapshot(dir);
     Log log;
     RecordingSink sink;
     EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 1) << c.what;
     EXPECT_EQ(log.text(), c.log) << c.what;
     EXPECT_EQ(sink.calls.back(), "status Done") << c.what;
+    expect_folder_sound(fx, before, snapshot(dir), c.what);
   }
 }
 
@@ -264,6 +312,48 @@ TEST(ApplyPatches, AFailedWriteLeavesTheEarlierOutputAndNoTemporaryFile) {
             "BANNER Error patching file(s).\n1 file(s) affected.\n");
   EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// Gives up the right to override file permissions, so that a folder's mode
+// holds even for root. Only for a child process of a death test.
+void drop_permission_override() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) std::_Exit(5);
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+  }
+  if (::syscall(SYS_capset, &header, data) != 0) std::_Exit(5);
+}
+
+TEST(ApplyPatches, AReadOnlyFolderFailsEachFileWithItsReasonAndChangesNothing) {
+  Fixture fx;
+  TempDir dir;
+  fx.put_sources(dir);
+  write_bytes(dir / "talvenik_e.dat", patcher_test::bytes_of("an earlier good output"));
+  const std::map<std::string, Bytes> before = snapshot(dir);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_EXIT(
+      {
+        drop_permission_override();
+        Log log;
+        RecordingSink sink;
+        const int result = apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str());
+        std::fputs(log.text().c_str(), stderr);
+        std::_Exit(result);
+      },
+      testing::ExitedWithCode(1),
+      "Error patching file\\(s\\):\ntalvenik.dat \\(cannot write: Permission denied\\)\n"
+      "talvenik.exe \\(cannot write: Permission denied\\)\nBANNER");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+  EXPECT_EQ(snapshot(dir), before);
+
+  // Writable again, the next run patches both.
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 0);
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), fx.files[0].target);
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.exe"), fx.files[1].target);
 }
 
 TEST(ApplyPatches, BannerIsCopiedAsTextWithExactlyOneSubstitution) {
@@ -378,6 +468,86 @@ TEST(ApplyPatches, AKillAtAnyTimeLeavesNoPartialFileAfterTheNextRun) {
   EXPECT_EQ(left, (std::vector<std::string>{".talvenik_e.dat.part-12-", ".talvenik_e.dat.part-7-7",
                                             ".talvenik_e.dat.part-x-1", "notes.part-1-2", "talvenik.dat",
                                             "talvenik.exe", "talvenik_e.dat", "talvenik_e.exe"}));
+}
+
+TEST(ApplyPatches, ARunKilledOutrightLeavesItsTemporaryFileForTheNextRunToRemove) {
+  Fixture fx;
+  TempDir dir;
+  fx.put_sources(dir);
+  const Bytes earlier = patcher_test::bytes_of("an earlier good output");
+  write_bytes(dir / "talvenik_e.dat", earlier);
+  const std::map<std::string, Bytes> before = snapshot(dir);
+  // SIGKILL half way through the pack: nothing of ours can run any more.
+  EXPECT_EXIT(
+      {
+        BlockingSink sink;
+        Log log;
+        std::thread worker([&] { apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()); });
+        sink.wait_blocked();
+        ::raise(SIGKILL);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  std::map<std::string, Bytes> after = snapshot(dir);
+  ASSERT_EQ(after.size(), 4u) << "the killed run's temporary file";
+  for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
+
+  // The next run removes it under the name the killed run really used.
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 0);
+  after = snapshot(dir);
+  expect_folder_sound(fx, before, after, "after the next run");
+  EXPECT_EQ(after.size(), 4u);
+  EXPECT_EQ(after["talvenik_e.dat"], fx.files[0].target);
+}
+
+TEST(ApplyPatches, LinksAndFoldersPlantedAtTemporaryNamesAreSkippedNotFollowed) {
+  Fixture fx;
+  TempDir dir;
+  TempDir elsewhere;
+  fx.put_sources(dir);
+  const Bytes victim = patcher_test::bytes_of("not the installer's to write");
+  write_bytes(elsewhere / "victim", victim);
+  // Temporary names are ".<output>.part-<pid>-<n>", n counting from 0 in each
+  // process (ctest runs every test in a process of its own). The pack's first
+  // 40 names and the executable's first 80 are taken: links to a file
+  // outside, links to nothing, and folders.
+  const std::string pid = std::to_string(::getpid());
+  std::vector<std::string> planted;
+  const struct {
+    const char* output;
+    int taken;
+  } kTaken[] = {{"talvenik_e.dat", 40}, {"talvenik_e.exe", 80}};
+  for (const auto& [out, taken] : kTaken) {
+    for (int n = 0; n < taken; ++n) {
+      const std::string name = "." + std::string(out) + ".part-" + pid + "-" + std::to_string(n);
+      switch (n % 3) {
+        case 0:
+          fs::create_symlink(elsewhere.path() / "victim", dir.path() / name);
+          break;
+        case 1:
+          fs::create_symlink(elsewhere.path() / ("absent-" + name), dir.path() / name);
+          break;
+        default:
+          fs::create_directory(dir.path() / name);
+          break;
+      }
+      planted.push_back(name);
+    }
+  }
+  Log log;
+  RecordingSink sink;
+  EXPECT_EQ(apply_patches(log.get(), kBanner, sink, fx.table, dir.path().c_str()), 0);
+  EXPECT_EQ(log.text(), "Patching files...\nPatch successful!\n");
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), fx.files[0].target);
+  EXPECT_EQ(read_bytes(dir / "talvenik_e.exe"), fx.files[1].target);
+  // Nothing was written through a link, and what was planted is not ours to remove.
+  EXPECT_EQ(read_bytes(elsewhere / "victim"), victim);
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
+  for (const std::string& name : planted) {
+    EXPECT_TRUE(fs::is_symlink(dir.path() / name) || fs::is_directory(dir.path() / name)) << name;
+  }
+  EXPECT_EQ(count_files(dir), 4 + planted.size());
 }
 
 TEST(ApplyPatches, ANamedPipeAtASourceNameCountsAsMissingWithoutBlocking) {
