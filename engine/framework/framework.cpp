@@ -36,9 +36,9 @@ bool CFramework::Init(const FrameworkDesc& desc) {
 
   singleThread_ = desc.singleThread;
   StopRenderThread();  // a thread left from an Init without Shutdown
+  renderedFrames_ = 0;  // counts this run's frames, not a previous thread's
   if (singleThread_ == 0) {
     renderRunning_ = 1;
-    renderedFrames_ = 0;
     renderThread_ = std::thread([this] {
       plat::SetCurrentThreadPriority(plat::ThreadPriority::Idle);
       RenderThreadProc();
