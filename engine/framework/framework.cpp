@@ -35,7 +35,7 @@ bool CFramework::Init(const FrameworkDesc& desc) {
   if (!g_SoundDevice.Init(window_, desc.soundFlags)) return false;
 
   singleThread_ = desc.singleThread;
-  StopRenderThread();  // a thread left from an Init without Shutdown
+  StopRenderThread();   // a thread left from an Init without Shutdown
   renderedFrames_ = 0;  // counts this run's frames, not a previous thread's
   if (singleThread_ == 0) {
     renderRunning_ = 1;

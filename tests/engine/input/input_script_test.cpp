@@ -156,7 +156,8 @@ TEST(InputScript, LoadAttachesTheScriptsControllersAndRefusesAMissingFile) {
 }
 
 // The game itself: a bad script stops it before start-up with the line named;
-// a good one runs.
+// a good one runs, headless or in a window (where, without a display, the
+// game stops as it would without a script).
 TEST(InputScript, TheGameRefusesABadScriptAndRunsAGoodOne) {
   const std::string game = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
   const std::string dir = harness::MakeTempDir("talvenik-input-");
@@ -170,8 +171,8 @@ TEST(InputScript, TheGameRefusesABadScriptAndRunsAGoodOne) {
   EXPECT_NE(result.output.find("bad.txt: line 2: unknown key \"Banana\""), std::string::npos) << result.output;
 
   result = harness::RunProcess(game, {}, {{"TALVENIK_INPUT", dir + "/good.txt"}, {"DISPLAY", ""}}, dir);
-  EXPECT_EQ(result.exitCode, 2) << result.output;
-  EXPECT_NE(result.output.find("TALVENIK_HEADLESS"), std::string::npos) << result.output;
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("cannot open a display"), std::string::npos) << result.output;
 
   result = harness::RunProcess(
       game, {}, {{"TALVENIK_HEADLESS", "1"}, {"TALVENIK_FRAMES", "3"}, {"TALVENIK_INPUT", dir + "/good.txt"}}, dir);
