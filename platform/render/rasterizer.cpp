@@ -516,7 +516,7 @@ SpanFn PickTextured(bool modColor, bool modAlpha) {
   return modAlpha ? &TexturedSpan<kBlend, false, true> : &TexturedSpan<kBlend, false, false>;
 }
 
-enum class SpanPath { General, Flat, Textured };
+enum class SpanPath { General, Flat, Textured, Fill };
 
 // A triangle (or a whole axis-aligned rectangle) with every decision made:
 // what it covers, its planes and the span loop that draws it. Only the rows
@@ -762,6 +762,9 @@ inline void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
       FlatSpan<kNormal>(row, n, s.diffuse);
     else
       FlatSpan<kAdditive>(row, n, s.diffuse);
+  } else if constexpr (kPath == SpanPath::Fill) {
+    std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch;
+    std::fill(row + x0, row + x1 + 1, s.diffuse);
   } else if constexpr (kPath == SpanPath::Textured) {
     const UvStepper uv = StartUv(s, x0, y);
     p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);
@@ -862,6 +865,9 @@ void EmitRows(const PreparedTriangle& p, int y0, int y1) {
       break;
     case SpanPath::General:
       EmitRowsOf<SpanPath::General>(p, first, last);
+      break;
+    case SpanPath::Fill:
+      EmitRowsOf<SpanPath::Fill>(p, first, last);
       break;
   }
 }
@@ -992,6 +998,21 @@ void DrawList::AddQuad(const RasterTarget& target, const PipelineState& state, c
   const std::size_t before = impl_->triangles.size();
   QuadInto(&impl_->triangles, target, state, corners);
   NoteRows(before);
+}
+
+void DrawList::AddFill(Surface* color, int x0, int y0, int x1, int y1, std::uint32_t value) {
+  if (!color || !color->Pixels() || x0 >= x1 || y0 >= y1) return;
+  PreparedTriangle& p = impl_->triangles.emplace_back();
+  p.s.color = color->Pixels();
+  p.s.pitch = color->Width();
+  p.s.diffuse = value;
+  p.path = SpanPath::Fill;
+  p.rect = true;
+  p.rectLeft = x0;
+  p.rectRight = x1 - 1;
+  p.rowFirst = y0;
+  p.rowLast = y1 - 1;
+  NoteRows(impl_->triangles.size() - 1);
 }
 
 void DrawList::NoteRows(std::size_t from) {
