@@ -24,6 +24,9 @@ bool g_rasterizing = true;
 // More kept triangles than this are drawn at once: the list stays small even
 // for a frame that never ends its scene.
 constexpr std::size_t kMaxPendingTriangles = 1u << 14;
+// Triangles one draw may keep: a quad cut by the guard band in two clipped
+// triangles of up to five pieces each.
+constexpr std::size_t kMostPerDraw = 10;
 
 // Devices that have draws kept, so reading the frame can draw them first.
 std::mutex g_pendingMutex;
@@ -159,7 +162,12 @@ Result Device::Reset(const PresentParams& params) {
 }
 
 Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t) {
-  FlushDraws();
+  const bool clearDepth = (flags & kClearZBuffer) && depthStencil_;
+  // Depth is cleared at once (a whole clear only notes the value), so kept
+  // draws, which may read or write it, go first; a colour clear is kept in
+  // order with the draws and filled band by band.
+  const bool keep = g_BandPool.Bands() > 1 && !(clearDepth && !pending_.Empty());
+  if (!keep) FlushDraws();
   if (!g_rasterizing) return Result::Ok;
   const int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.width, y1 = viewport_.y + viewport_.height;
   if ((flags & kClearTarget) && renderTarget_ && !renderTarget_->IsDepth()) {
@@ -167,14 +175,17 @@ Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint
     const std::uint32_t value = s.HasAlpha() ? argb : (argb | 0xFF000000u);
     const int cx0 = std::clamp(x0, 0, s.Width()), cx1 = std::clamp(x1, 0, s.Width());
     const int cy0 = std::clamp(y0, 0, s.Height()), cy1 = std::clamp(y1, 0, s.Height());
-    for (int y = cy0; y < cy1 && cx0 < cx1; ++y) {
-      std::uint32_t* row = s.Pixels() + static_cast<std::size_t>(y) * s.Width();
-      std::fill(row + cx0, row + cx1, value);
+    if (keep) {
+      BeforeKeep();
+      pending_.AddFill(&s, cx0, cy0, cx1, cy1, value);
+    } else {
+      for (int y = cy0; y < cy1 && cx0 < cx1; ++y) {
+        std::uint32_t* row = s.Pixels() + static_cast<std::size_t>(y) * s.Width();
+        std::fill(row + cx0, row + cx1, value);
+      }
     }
   }
-  if ((flags & kClearZBuffer) && depthStencil_) {
-    depthStencil_->FillDepth(std::clamp(z, 0.0f, 1.0f), x0, y0, x1, y1);
-  }
+  if (clearDepth) depthStencil_->FillDepth(std::clamp(z, 0.0f, 1.0f), x0, y0, x1, y1);
   return Result::Ok;
 }
 
@@ -306,18 +317,12 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
     }
     if (!keep) FlushDraws();
   }
-  if (keep) {
-    if (pending_.Empty()) NotePending(this, true);
-    if (texture_ && (pendingTextures_.empty() || pendingTextures_.back() != texture_)) {
-      pendingTextures_.push_back(texture_);
-    }
-  }
   if (type == Primitive::TriangleStrip && count == 2) {
     const Vertex corners[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
     stats_.triangles += 2;
     if (keep) {
+      BeforeKeep();
       pending_.AddQuad(target, state, corners);
-      if (pending_.Size() >= kMaxPendingTriangles) FlushDraws();
     } else {
       DrawQuad(target, state, corners);
     }
@@ -342,13 +347,25 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
         break;
     }
     ++stats_.triangles;
-    if (keep)
+    if (keep) {
+      BeforeKeep();
       pending_.AddTriangle(target, state, a, b, c);
-    else
+    } else {
       DrawTriangle(target, state, a, b, c);
+    }
   }
-  if (keep && pending_.Size() >= kMaxPendingTriangles) FlushDraws();
   return Result::Ok;
+}
+
+// Makes room for one more kept draw (a full list is drawn first, so one draw
+// call with many triangles keeps no more than the limit) and keeps what it
+// samples alive until it is drawn.
+void Device::BeforeKeep() {
+  if (pending_.Size() + kMostPerDraw > kMaxPendingTriangles) FlushDraws();
+  if (pending_.Empty()) NotePending(this, true);
+  if (texture_ && (pendingTextures_.empty() || pendingTextures_.back() != texture_)) {
+    pendingTextures_.push_back(texture_);
+  }
 }
 
 Result Device::SetRenderTarget(std::shared_ptr<Surface> surface) {

@@ -131,6 +131,7 @@ class Device {
  private:
   void ApplyDefaultStates();
   PipelineState Pipeline() const;
+  void BeforeKeep();
 
   PresentParams params_;
   std::unique_ptr<Presenter> presenter_;

@@ -409,6 +409,17 @@ void TexturedSpanLoop(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper 
   }
 }
 
+// Four texels fetched one after the other, joined in registers: four narrow
+// stores read back as one wide load would stall on every group.
+template <typename NextTexel>
+inline __m128i Gather4(NextTexel next) {
+  const __m128i t0 = _mm_cvtsi32_si128(static_cast<int>(next()));
+  const __m128i t1 = _mm_cvtsi32_si128(static_cast<int>(next()));
+  const __m128i t2 = _mm_cvtsi32_si128(static_cast<int>(next()));
+  const __m128i t3 = _mm_cvtsi32_si128(static_cast<int>(next()));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3));
+}
+
 // Four pixels at a time for blended, untinted spans; the same arithmetic as
 // the one-pixel loop, so both give the same bytes.
 template <int kBlend, bool kModAlpha, bool kOneRow>
@@ -434,20 +445,17 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
       texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
       uv.u += std::int64_t{4} << 32;
     } else {
-      // Built from registers: four narrow stores read back as one wide load
-      // would stall on every group.
-      std::uint32_t t[4];
-      for (int k = 0; k < 4; ++k) {
-        if (oneRow) {
-          t[k] = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
+      texel = Gather4([&] {
+        std::uint32_t t;
+        if constexpr (oneRow) {
+          t = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
         } else {
-          t[k] = Fetch(tex, uv.u, uv.v);
+          t = Fetch(tex, uv.u, uv.v);
           uv.v += uv.dv;
         }
         uv.u += uv.du;
-      }
-      texel = _mm_setr_epi32(static_cast<int>(t[0]), static_cast<int>(t[1]), static_cast<int>(t[2]),
-                             static_cast<int>(t[3]));
+        return t;
+      });
     }
     __m128i a = _mm_srli_epi32(texel, 24);
     if constexpr (kModAlpha) a = Div255Epu16(_mm_mullo_epi16(a, da));
@@ -508,7 +516,7 @@ SpanFn PickTextured(bool modColor, bool modAlpha) {
   return modAlpha ? &TexturedSpan<kBlend, false, true> : &TexturedSpan<kBlend, false, false>;
 }
 
-enum class SpanPath { General, Flat, Textured };
+enum class SpanPath { General, Flat, Textured, Fill };
 
 // A triangle (or a whole axis-aligned rectangle) with every decision made:
 // what it covers, its planes and the span loop that draws it. Only the rows
@@ -630,7 +638,7 @@ bool Prepare(const RasterTarget& target, const PipelineState& state, ClipVertex 
         level = std::min(texture->LevelCount() - 1, static_cast<int>(std::floor(lod + 0.5)));
       }
     }
-    Surface& surface = *texture->GetSurfaceLevel(level);
+    Surface& surface = *texture->Level(level);
     s.tex.bits = surface.Pixels();
     s.tex.width = surface.Width();
     s.tex.height = surface.Height();
@@ -754,6 +762,9 @@ inline void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
       FlatSpan<kNormal>(row, n, s.diffuse);
     else
       FlatSpan<kAdditive>(row, n, s.diffuse);
+  } else if constexpr (kPath == SpanPath::Fill) {
+    std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch;
+    std::fill(row + x0, row + x1 + 1, s.diffuse);
   } else if constexpr (kPath == SpanPath::Textured) {
     const UvStepper uv = StartUv(s, x0, y);
     p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);
@@ -854,6 +865,9 @@ void EmitRows(const PreparedTriangle& p, int y0, int y1) {
       break;
     case SpanPath::General:
       EmitRowsOf<SpanPath::General>(p, first, last);
+      break;
+    case SpanPath::Fill:
+      EmitRowsOf<SpanPath::Fill>(p, first, last);
       break;
   }
 }
@@ -984,6 +998,21 @@ void DrawList::AddQuad(const RasterTarget& target, const PipelineState& state, c
   const std::size_t before = impl_->triangles.size();
   QuadInto(&impl_->triangles, target, state, corners);
   NoteRows(before);
+}
+
+void DrawList::AddFill(Surface* color, int x0, int y0, int x1, int y1, std::uint32_t value) {
+  if (!color || !color->Pixels() || x0 >= x1 || y0 >= y1) return;
+  PreparedTriangle& p = impl_->triangles.emplace_back();
+  p.s.color = color->Pixels();
+  p.s.pitch = color->Width();
+  p.s.diffuse = value;
+  p.path = SpanPath::Fill;
+  p.rect = true;
+  p.rectLeft = x0;
+  p.rectRight = x1 - 1;
+  p.rowFirst = y0;
+  p.rowLast = y1 - 1;
+  NoteRows(impl_->triangles.size() - 1);
 }
 
 void DrawList::NoteRows(std::size_t from) {

@@ -84,6 +84,8 @@ class DrawList {
   void AddTriangle(const RasterTarget& target, const PipelineState& state, const Vertex& a, const Vertex& b,
                    const Vertex& c);
   void AddQuad(const RasterTarget& target, const PipelineState& state, const Vertex* corners);
+  // Sets the pixels [x0, x1) x [y0, y1) of `color` to `value` (a clear).
+  void AddFill(Surface* color, int x0, int y0, int x1, int y1, std::uint32_t value);
 
   bool Empty() const;
   // Triangles kept (a quad filled whole counts one).

@@ -81,6 +81,11 @@ class Texture {
 
   // The level's surface; null for a level the texture lacks.
   std::shared_ptr<Surface> GetSurfaceLevel(int level) const;
+  // The same without taking a share in it, for a caller that holds the
+  // texture (null for a level the texture lacks).
+  Surface* Level(int level) const {
+    return level >= 0 && level < LevelCount() ? levels_[static_cast<std::size_t>(level)].get() : nullptr;
+  }
   // Pixels of one level for writing; bits null for a level the texture lacks.
   LockedRect Lock(int level);
   void Unlock(int level) {}

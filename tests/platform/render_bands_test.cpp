@@ -2,6 +2,7 @@
 // the frame is split into bands or on which span loops draw it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <thread>
@@ -325,6 +326,70 @@ TEST(RasterBands, ATextureSampledWhileDrawnIntoReadsTheDrawsBefore) {
   EXPECT_EQ(once[3], 0xFF676767u);  // 0xFF x (0xF0 / 0xFF)^15, rounded at each row
   EXPECT_EQ(drawInto(1, 16), once);
   EXPECT_EQ(drawInto(4, 16), once);
+}
+
+// Clears among the draws: a colour clear of part of the frame is kept in order
+// with them, a depth clear lands after the depth they wrote; one draw call
+// with more triangles than are ever kept is drawn in order across the limit.
+TEST(RasterBands, ClearsAndLongDrawCallsKeepTheirOrder) {
+  PoolGuard guard;
+  auto render = [](int threads, int bands) {
+    g_BandPool.Init(threads, bands);
+    auto frame = Surface::Create(kW, kH, Format::X8R8G8B8);
+    PresentParams params;
+    params.backBufferWidth = kW;
+    params.backBufferHeight = kH;
+    params.autoDepthStencil = true;
+    Device device(params, nullptr, frame);
+    device.SetVertexFormat(kVertexFormatScreen);
+    device.SetRenderState(RenderState::CullMode, Cull::None);
+    device.SetRenderState(RenderState::ZFunc, Compare::Less);
+    Vertex q[4];
+    auto draw = [&] { device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex)); };
+    device.BeginScene();
+    device.Clear(kClearTarget | kClearZBuffer, 0xFF102030u, 1.0f, 0);
+    Quad(q, 320.0f, 240.0f, 500.0f, 400.0f, kTurns[1], 0xFF00FF00u, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f);
+    draw();
+    device.SetViewport(Viewport{100, 50, 300, 200, 0.0f, 1.0f});
+    device.Clear(kClearTarget, 0xFFFF0000u, 1.0f, 0);
+    device.SetViewport(Viewport{0, 0, kW, kH, 0.0f, 1.0f});
+    Quad(q, 200.0f, 150.0f, 120.0f, 90.0f, kTurns[3], 0xFF0000FFu, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f);
+    draw();  // behind the first quad where it overlaps it
+    device.SetViewport(Viewport{300, 200, 200, 200, 0.0f, 1.0f});
+    device.Clear(kClearZBuffer, 0, 0.75f, 0);
+    device.SetViewport(Viewport{0, 0, kW, kH, 0.0f, 1.0f});
+    Quad(q, 400.0f, 300.0f, 300.0f, 200.0f, kTurns[2], 0xFFFFFF00u, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f);
+    draw();  // in front only where the depth was cleared
+
+    // A fan of thin slivers in one call, more than the kept list holds, each
+    // over the one before.
+    constexpr int kSlivers = 20000;
+    std::vector<Vertex> fan(kSlivers + 2);
+    fan[0] = Vertex{320.0f, 240.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    for (int i = 0; i <= kSlivers; ++i) {
+      const float a = 6.0f * static_cast<float>(i) / kSlivers;
+      const std::uint32_t shade = static_cast<std::uint32_t>(i * 7) & 0xFFu;
+      fan[i + 1] = Vertex{320.0f + 200.0f * std::cos(a),
+                          240.0f + 200.0f * std::sin(a),
+                          0.0f,
+                          1.0f,
+                          0xFF000000u | (shade << 16) | shade,
+                          0.0f,
+                          0.0f};
+    }
+    device.SetRenderState(RenderState::ZEnable, 0u);
+    device.DrawPrimitiveUP(Primitive::TriangleFan, kSlivers, fan.data(), sizeof(Vertex));
+    device.EndScene();
+    return std::vector<std::uint32_t>(frame->Pixels(), frame->Pixels() + kW * kH);
+  };
+  const std::vector<std::uint32_t> once = render(1, 1);
+  auto at = [&](int x, int y) { return once[static_cast<std::size_t>(y) * kW + x]; };
+  EXPECT_EQ(at(20, 20), 0xFF102030u);
+  EXPECT_EQ(at(110, 60), 0xFFFF0000u);   // the partial clear over the first quad
+  EXPECT_EQ(at(468, 219), 0xFFFFFF00u);  // where only the depth clear lets it through
+  for (const auto& split : {std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 0}, std::pair{8, 479}}) {
+    EXPECT_TRUE(render(split.first, split.second) == once) << split.first << " threads, " << split.second << " bands";
+  }
 }
 
 }  // namespace
