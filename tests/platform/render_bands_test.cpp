@@ -180,14 +180,19 @@ void DrawBusyFrame(Device& device) {
   device.EndScene();
 }
 
-std::vector<std::uint32_t> RenderBusyFrame() {
-  auto frame = Surface::Create(kW, kH, Format::X8R8G8B8);
+// A 640 x 480 back buffer with a depth surface.
+PresentParams FrameParams() {
   PresentParams params;
   params.backBufferWidth = kW;
   params.backBufferHeight = kH;
   params.autoDepthStencil = true;
+  return params;
+}
+
+std::vector<std::uint32_t> RenderBusyFrame() {
+  auto frame = Surface::Create(kW, kH, Format::X8R8G8B8);
   {
-    Device device(params, nullptr, frame);
+    Device device(FrameParams(), nullptr, frame);
     DrawBusyFrame(device);
   }
   return std::vector<std::uint32_t>(frame->Pixels(), frame->Pixels() + kW * kH);
@@ -336,11 +341,7 @@ TEST(RasterBands, ClearsAndLongDrawCallsKeepTheirOrder) {
   auto render = [](int threads, int bands) {
     g_BandPool.Init(threads, bands);
     auto frame = Surface::Create(kW, kH, Format::X8R8G8B8);
-    PresentParams params;
-    params.backBufferWidth = kW;
-    params.backBufferHeight = kH;
-    params.autoDepthStencil = true;
-    Device device(params, nullptr, frame);
+    Device device(FrameParams(), nullptr, frame);
     device.SetVertexFormat(kVertexFormatScreen);
     device.SetRenderState(RenderState::CullMode, Cull::None);
     device.SetRenderState(RenderState::ZFunc, Compare::Less);
