@@ -98,7 +98,7 @@ const Scene& WorstCase() {
 
 void BM_OwnRasterizer(benchmark::State& state) {
   const Scene& scene = WorstCase();
-  g_BandPool.Init(static_cast<int>(state.range(0)));
+  g_BandPool.Init(static_cast<int>(state.range(0)), 0, kDrawAloneBelowPixels);
   auto frame = Surface::Create(kWidth, kHeight, Format::X8R8G8B8);
   PresentParams params;
   params.backBufferWidth = kWidth;

@@ -45,7 +45,7 @@ bool Init(Backend backend, std::string* error) {
     }
   }
   // The drawing threads live as long as the layer, not a frame.
-  render::g_BandPool.Init(render::DefaultBandThreads());
+  render::g_BandPool.Init(render::DefaultBandThreads(), 0, render::kDrawAloneBelowPixels);
   g_initialised = true;
   return true;
 }

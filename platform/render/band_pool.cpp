@@ -15,9 +15,10 @@ int DefaultBandThreads() {
   return std::clamp(static_cast<int>(cores), 1, 8);
 }
 
-void BandPool::Init(int threads, int bands) {
+void BandPool::Init(int threads, int bands, std::int64_t aloneBelow) {
   Release();
   threads = std::max(threads, 1);
+  aloneBelow_ = aloneBelow;
   bands_ = bands > 0 ? bands : (threads == 1 ? 1 : 4 * threads);
   stopping_ = false;
   workers_.reserve(static_cast<std::size_t>(threads - 1));
@@ -38,8 +39,12 @@ void BandPool::Release() {
   bands_ = 1;
 }
 
-void BandPool::Run(int height, BandFn fn, void* context) {
+void BandPool::Run(int height, BandFn fn, void* context, std::int64_t pixels) {
   if (height <= 0) return;
+  if (pixels < aloneBelow_) {
+    fn(context, 0, height);
+    return;
+  }
   // The workers serve one batch at a time; a second drawing thread (another
   // device) draws its batch by itself rather than wait.
   std::unique_lock<std::mutex> running(runMutex_, std::try_to_lock);

@@ -30,17 +30,21 @@ class BandPool {
   // `threads` draw (the calling thread is one of them); the frame is split
   // into `bands` bands, 0 meaning four per thread so a thread that finishes
   // early takes another. One thread and one band draws as without a pool.
-  // Calling Init again first releases the threads it had.
-  void Init(int threads, int bands = 0);
+  // Batches covering fewer than `aloneBelow` pixels are drawn by the calling
+  // thread alone. Calling Init again first releases the threads it had.
+  void Init(int threads, int bands = 0, std::int64_t aloneBelow = 0);
   void Release();
 
   int Threads() const { return static_cast<int>(workers_.size()) + 1; }
   int Bands() const { return bands_; }
+  // Batches handed to the workers so far.
+  std::uint64_t WorkerBatches() const { return batch_; }
 
-  // Calls fn once for every band of rows [0, height), spread over the
-  // threads; returns when all have returned. Init and Release are not called
-  // while a Run is under way.
-  void Run(int height, BandFn fn, void* context);
+  // Calls fn for the rows [0, height) of a batch covering about `pixels`
+  // pixels, band by band spread over the threads, or in one go on this
+  // thread; returns when all is drawn. Init and Release are not called while
+  // a Run is under way.
+  void Run(int height, BandFn fn, void* context, std::int64_t pixels);
 
  private:
   void Work(std::uint64_t seen);
@@ -49,6 +53,7 @@ class BandPool {
 
   std::vector<std::thread> workers_;
   int bands_ = 1;
+  std::int64_t aloneBelow_ = 0;
   std::mutex runMutex_;  // held by the thread whose batch the workers draw
 
   std::mutex mutex_;
@@ -73,5 +78,11 @@ extern BandPool g_BandPool;
 
 // How many threads drawing is worth on this machine: one per core, at most 8.
 int DefaultBandThreads();
+
+// Batches smaller than this (about five full 640 x 480 screens) are drawn by
+// one thread in a millisecond or two, a tenth of a 60 Hz frame: waking the
+// workers and splitting the rows would cost more processor time than the
+// wait it saves. A play frame with its tile layers and sprites stays below.
+constexpr std::int64_t kDrawAloneBelowPixels = 1'500'000;
 
 }  // namespace plat::render

@@ -54,7 +54,7 @@ void FlushPendingDraws() {
 
 void Device::FlushDraws() {
   if (pending_.Empty()) return;
-  g_BandPool.Run(pending_.Rows(), &DrawBand, &pending_);
+  g_BandPool.Run(pending_.Rows(), &DrawBand, &pending_, pending_.Pixels());
   pending_.Clear();
   pendingTextures_.clear();
   NotePending(this, false);

@@ -982,6 +982,7 @@ void DrawTriangle(const RasterTarget& target, const PipelineState& state, const 
 struct DrawList::Impl {
   std::vector<PreparedTriangle> triangles;
   int rows = 0;  // one past the lowest row any of them draws
+  std::int64_t pixels = 0;
 };
 
 DrawList::DrawList() : impl_(std::make_unique<Impl>()) {}
@@ -1016,13 +1017,23 @@ void DrawList::AddFill(Surface* color, int x0, int y0, int x1, int y1, std::uint
 }
 
 void DrawList::NoteRows(std::size_t from) {
-  for (std::size_t i = from; i < impl_->triangles.size(); ++i)
-    impl_->rows = std::max(impl_->rows, impl_->triangles[i].rowLast + 1);
+  for (std::size_t i = from; i < impl_->triangles.size(); ++i) {
+    const PreparedTriangle& p = impl_->triangles[i];
+    impl_->rows = std::max(impl_->rows, p.rowLast + 1);
+    if (p.rect) {
+      impl_->pixels += std::int64_t{p.rectRight - p.rectLeft + 1} * (p.rowLast - p.rowFirst + 1);
+    } else {
+      // Twice the area in 1/256 pixel squared.
+      const std::int64_t area = (p.X[1] - p.X[0]) * (p.Y[2] - p.Y[0]) - (p.Y[1] - p.Y[0]) * (p.X[2] - p.X[0]);
+      impl_->pixels += area / (2 * 256 * 256);
+    }
+  }
 }
 
 bool DrawList::Empty() const { return impl_->triangles.empty(); }
 std::size_t DrawList::Size() const { return impl_->triangles.size(); }
 int DrawList::Rows() const { return impl_->rows; }
+std::int64_t DrawList::Pixels() const { return impl_->pixels; }
 
 void DrawList::DrawRows(int y0, int y1) const {
   for (const PreparedTriangle& p : impl_->triangles) {
@@ -1033,6 +1044,7 @@ void DrawList::DrawRows(int y0, int y1) const {
 void DrawList::Clear() {
   impl_->triangles.clear();
   impl_->rows = 0;
+  impl_->pixels = 0;
 }
 
 }  // namespace plat::render

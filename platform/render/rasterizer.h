@@ -92,6 +92,9 @@ class DrawList {
   std::size_t Size() const;
   // One past the lowest row any kept triangle draws.
   int Rows() const;
+  // About how many pixels the kept draws cover (each counted whole, also
+  // where it is clipped).
+  std::int64_t Pixels() const;
   // Draws the rows [y0, y1) of every kept triangle, in the order they were
   // added. Bands of rows that do not overlap may be drawn side by side.
   void DrawRows(int y0, int y1) const;

@@ -393,4 +393,29 @@ TEST(RasterBands, ClearsAndLongDrawCallsKeepTheirOrder) {
   }
 }
 
+// A batch covering fewer pixels than the pool's limit is drawn by the
+// calling thread without waking the workers; a bigger one is handed to them.
+TEST(RasterBands, SmallBatchesAreDrawnWithoutTheWorkers) {
+  PoolGuard guard;
+  g_BandPool.Init(4, 0, 40000);
+  auto frame = Surface::Create(kW, kH, Format::X8R8G8B8);
+  Device device(FrameParams(), nullptr, frame);
+  device.SetVertexFormat(kVertexFormatScreen);
+  device.SetRenderState(RenderState::CullMode, Cull::None);
+  Vertex q[4];
+  auto drawFrame = [&](float side, std::uint32_t color) {
+    device.BeginScene();
+    Quad(q, 320.0f, 240.0f, side, side, kTurns[0], color, 0.0f, 0.0f, 0.0f, 0.0f);
+    device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex));
+    device.EndScene();
+  };
+  const std::uint64_t before = g_BandPool.WorkerBatches();
+  drawFrame(199.0f, 0xFF00FF00u);  // 39601 pixels
+  EXPECT_EQ(g_BandPool.WorkerBatches(), before);
+  EXPECT_EQ(frame->Pixels()[240 * kW + 320], 0xFF00FF00u);
+  drawFrame(200.0f, 0xFFFF0000u);  // 40000
+  EXPECT_EQ(g_BandPool.WorkerBatches(), before + 1);
+  EXPECT_EQ(frame->Pixels()[240 * kW + 320], 0xFFFF0000u);
+}
+
 }  // namespace
