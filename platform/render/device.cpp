@@ -9,6 +9,7 @@
 #include "platform/fault_injection.h"
 #include "platform/frame_buffer.h"
 #include "platform/render/band_pool.h"
+#include "platform/render/pixel_fill.h"
 
 namespace plat::render {
 namespace {
@@ -181,7 +182,7 @@ Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint
     } else {
       for (int y = cy0; y < cy1 && cx0 < cx1; ++y) {
         std::uint32_t* row = s.Pixels() + static_cast<std::size_t>(y) * s.Width();
-        std::fill(row + cx0, row + cx1, value);
+        FillPixels(row + cx0, static_cast<std::size_t>(cx1 - cx0), value);
       }
     }
   }

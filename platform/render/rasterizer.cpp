@@ -8,6 +8,8 @@
 
 #include <emmintrin.h>
 
+#include "platform/render/pixel_fill.h"
+
 namespace plat::render {
 namespace {
 
@@ -339,11 +341,11 @@ template <int kBlend>
 void FlatSpan(std::uint32_t* dst, int n, std::uint32_t color) {
   const std::uint32_t a = color >> 24;
   if constexpr (kBlend == kOpaque) {
-    std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
+    FillPixels(dst, static_cast<std::size_t>(n), 0xFF000000u | (color & 0x00FFFFFFu));
   } else if constexpr (kBlend == kNormal) {
     if (a == 0) return;
     if (a == 255) {
-      std::fill(dst, dst + n, 0xFF000000u | (color & 0x00FFFFFFu));
+      FillPixels(dst, static_cast<std::size_t>(n), 0xFF000000u | (color & 0x00FFFFFFu));
       return;
     }
     const std::uint32_t ia = 255u - a;
@@ -764,7 +766,7 @@ inline void EmitSpan(const PreparedTriangle& p, int y, int x0, int x1) {
       FlatSpan<kAdditive>(row, n, s.diffuse);
   } else if constexpr (kPath == SpanPath::Fill) {
     std::uint32_t* row = s.color + static_cast<std::size_t>(y) * s.pitch;
-    std::fill(row + x0, row + x1 + 1, s.diffuse);
+    FillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), s.diffuse);
   } else if constexpr (kPath == SpanPath::Textured) {
     const UvStepper uv = StartUv(s, x0, y);
     p.texturedFn(s.color + static_cast<std::size_t>(y) * s.pitch + x0, x1 - x0 + 1, s.tex, uv, s.diffuse, p.fastRef);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/pixel_fill.h"
+
 namespace plat::render {
 namespace {
 
@@ -21,7 +23,7 @@ bool Surface::Allocate() {
   }
   pixels_ = ZeroedBlock(count * sizeof(std::uint32_t));
   if (!pixels_.Data()) return false;
-  if (format_ == Format::X8R8G8B8) std::fill(Pixels(), Pixels() + count, 0xFF000000u);
+  if (format_ == Format::X8R8G8B8) FillPixels(Pixels(), count, 0xFF000000u);
   return true;
 }
 
