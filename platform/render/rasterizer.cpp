@@ -538,6 +538,7 @@ struct PreparedTriangle {
 // Sets up triangle (a, b, c); with `rect` (left, right, top, bottom in 1/256
 // pixel) the whole axis-aligned rectangle instead, with the planes of the
 // triangle, which is one of its halves. False when nothing is to be drawn.
+// `out` is freshly made: its starting values are the defaults.
 bool Prepare(const RasterTarget& target, const PipelineState& state, ClipVertex a, ClipVertex b, ClipVertex c,
              const std::int64_t* rect, PreparedTriangle* out) {
   // Snap to the sub-pixel grid.
@@ -560,7 +561,6 @@ bool Prepare(const RasterTarget& target, const PipelineState& state, ClipVertex 
   }
 
   TriangleSetup& s = out->s;
-  s = TriangleSetup{};
   s.color = target.color->Pixels();
   s.pitch = target.color->Width();
   s.targetAlpha = target.color->HasAlpha();
