@@ -439,6 +439,12 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
   // One texel per pixel along a row (sprites and tiles at their own size):
   // four neighbouring texels load at once.
   const bool unitStep = oneRow && uv.du == (std::int64_t{1} << 32);
+  // Turned spans: v kept scaled by the texture's width, so the row's offset
+  // comes out of its integer part with a mask alone. Unsigned arithmetic
+  // wraps, and the bits the mask keeps are those of the unscaled value.
+  std::uint64_t vs = static_cast<std::uint64_t>(uv.v) << tex.shift;
+  const std::uint64_t dvs = static_cast<std::uint64_t>(uv.dv) << tex.shift;
+  const std::uint32_t rowMask = tex.hmask << tex.shift;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128i texel;
@@ -447,17 +453,21 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
       texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
       uv.u += std::int64_t{4} << 32;
     } else {
-      texel = Gather4([&] {
-        std::uint32_t t;
-        if constexpr (oneRow) {
-          t = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
-        } else {
-          t = Fetch(tex, uv.u, uv.v);
-          uv.v += uv.dv;
-        }
-        uv.u += uv.du;
-        return t;
-      });
+      if constexpr (oneRow) {
+        texel = Gather4([&] {
+          const std::uint32_t t = row[static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask];
+          uv.u += uv.du;
+          return t;
+        });
+      } else {
+        texel = Gather4([&] {
+          const std::uint32_t t = tex.bits[(static_cast<std::uint32_t>(vs >> 32) & rowMask) |
+                                           (static_cast<std::uint32_t>(uv.u >> 32) & tex.wmask)];
+          uv.u += uv.du;
+          vs += dvs;
+          return t;
+        });
+      }
     }
     __m128i a = _mm_srli_epi32(texel, 24);
     if constexpr (kModAlpha) a = Div255Epu16(_mm_mullo_epi16(a, da));
@@ -492,6 +502,7 @@ void BlendedSpanSse(std::uint32_t* dst, int n, const TexLevel& tex, UvStepper uv
     out = _mm_or_si128(_mm_and_si128(draw, out), _mm_andnot_si128(draw, d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
   }
+  if constexpr (!oneRow) uv.v += uv.dv * i;
   if (i < n) TexturedSpanLoop<kBlend, false, kModAlpha, kOneRow>(dst + i, n - i, tex, uv, diffuse, alphaRef);
 }
 

@@ -97,11 +97,14 @@ TEST(Rasterizer, SpecialisedSpansMatchTheGeneralPathOnRandomQuads) {
     const float angle = rng() % 2 ? 0.0f : static_cast<float>(rng() % 36000) / 100.0f;
     const float u0 = static_cast<float>(static_cast<int>(rng() % 200) - 100) / 37.0f;
     const float u1 = u0 + static_cast<float>(rng() % 300) / 41.0f;
+    // Every other quad repeats the texture down its height too, either way.
+    const float v0 = round % 2 ? 0.0f : static_cast<float>(static_cast<int>(rng() % 200) - 100) / 29.0f;
+    const float v1 = round % 2 ? 1.0f : v0 + static_cast<float>(static_cast<int>(rng() % 300) - 150) / 23.0f;
     fast.Fill(0xFF204060u);
     general.Fill(0xFF204060u);
-    DrawQuad(fast, s, cx, cy, w, h, angle, color, u0, 0.0f, u1, 1.0f);
+    DrawQuad(fast, s, cx, cy, w, h, angle, color, u0, v0, u1, v1);
     SetGeneralPathOnly(true);
-    DrawQuad(general, s, cx, cy, w, h, angle, color, u0, 0.0f, u1, 1.0f);
+    DrawQuad(general, s, cx, cy, w, h, angle, color, u0, v0, u1, v1);
     SetGeneralPathOnly(false);
     for (int i = 0; i < 256 * 256; ++i) {
       ASSERT_EQ(fast.color->Pixels()[i], general.color->Pixels()[i]) << "round " << round << " pixel " << i;
