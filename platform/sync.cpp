@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace plat {
 
 void SetCurrentThreadPriority(ThreadPriority priority) {
@@ -17,6 +19,12 @@ void SetCurrentThreadPriority(ThreadPriority priority) {
   } else if (priority == ThreadPriority::Idle) {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
   }
+}
+
+void SetCurrentThreadName(const char* name) {
+  char kept[16] = {};
+  std::strncpy(kept, name, sizeof kept - 1);  // a longer name would be refused whole
+  pthread_setname_np(pthread_self(), kept);
 }
 
 }  // namespace plat

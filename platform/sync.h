@@ -58,4 +58,8 @@ enum class ThreadPriority { Idle, Normal, TimeCritical };
 // refusal leaves the thread as it is.
 void SetCurrentThreadPriority(ThreadPriority priority);
 
+// Names the calling thread as tools that list a process's threads show it
+// (top -H, /proc/<pid>/task/*/comm); the system keeps 15 characters.
+void SetCurrentThreadName(const char* name);
+
 }  // namespace plat

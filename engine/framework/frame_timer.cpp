@@ -5,6 +5,7 @@
 CFrameTimer::CFrameTimer() {
   plat::RequestTimerResolution1ms();
   thread_ = std::thread([this] {
+    plat::SetCurrentThreadName("frame-timer");
     plat::SetCurrentThreadPriority(plat::ThreadPriority::TimeCritical);
     ThreadProc();
   });

@@ -40,6 +40,7 @@ bool CFramework::Init(const FrameworkDesc& desc) {
   if (singleThread_ == 0) {
     renderRunning_ = 1;
     renderThread_ = std::thread([this] {
+      plat::SetCurrentThreadName("render");
       plat::SetCurrentThreadPriority(plat::ThreadPriority::Idle);
       RenderThreadProc();
     });

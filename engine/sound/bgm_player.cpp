@@ -22,6 +22,7 @@ void CBgmPlayer::StartThread() {
 }
 
 void CBgmPlayer::ThreadProc(CBgmPlayer* player) {
+  plat::SetCurrentThreadName("music");
   plat::SetCurrentThreadPriority(plat::ThreadPriority::TimeCritical);
   player->ThreadLoop();
 }

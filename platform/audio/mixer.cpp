@@ -34,9 +34,14 @@ inline float SampleAt(const SoundBuffer::State& v, std::uint32_t frame, unsigned
   return static_cast<float>(s);
 }
 
-void MixVoice(SoundBuffer::State& v, std::uint32_t deviceRate, float* acc, std::uint32_t frames) {
+// How far a voice moves per device frame, in 32.32 fixed-point frames.
+std::uint64_t Step(const SoundBuffer::State& v, std::uint32_t deviceRate) {
   const std::uint32_t rate = v.frequency != kFrequencyOriginal ? v.frequency : v.format.samplesPerSec;
-  const std::uint64_t step = (static_cast<std::uint64_t>(rate) << 32) / deviceRate;
+  return (static_cast<std::uint64_t>(rate) << 32) / deviceRate;
+}
+
+void MixVoice(SoundBuffer::State& v, std::uint32_t deviceRate, float* acc, std::uint32_t frames) {
+  const std::uint64_t step = Step(v, deviceRate);
   const std::uint64_t end = static_cast<std::uint64_t>(v.frames) << 32;
   const unsigned right = v.format.channels == 2 ? 1u : 0u;
   const bool silent = v.gainLeft == 0.0f && v.gainRight == 0.0f;
@@ -69,18 +74,38 @@ void MixVoice(SoundBuffer::State& v, std::uint32_t deviceRate, float* acc, std::
   }
 }
 
+// Mixing into nothing (the silent output) only moves the voice on: the
+// position MixVoice reaches frame by frame, in one step.
+void AdvanceVoice(SoundBuffer::State& v, std::uint32_t deviceRate, std::uint32_t frames) {
+  const std::uint64_t end = static_cast<std::uint64_t>(v.frames) << 32;
+  const std::uint64_t moved = v.position + Step(v, deviceRate) * frames;
+  if (moved < end) {
+    v.position = moved;
+  } else if (v.looping) {
+    v.position = moved % end;
+  } else {
+    v.playing = false;
+    v.position = 0;
+  }
+}
+
 }  // namespace
 
 void Mix(MixerCore& core, std::uint32_t frames, std::int16_t* out) {
   std::lock_guard<std::mutex> guard(core.mutex);
   if (core.deviceRate == 0) return;
+  if (!out) {
+    for (SoundBuffer::State* voice : core.voices) {
+      if (voice->playing && voice->frames > 0) AdvanceVoice(*voice, core.deviceRate, frames);
+    }
+    return;
+  }
   core.accumulator.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
   for (SoundBuffer::State* voice : core.voices) {
     if (!voice->playing || voice->frames == 0) continue;
     std::lock_guard<std::mutex> data(voice->dataMutex);
     MixVoice(*voice, core.deviceRate, core.accumulator.data(), frames);
   }
-  if (!out) return;
   for (std::size_t i = 0; i < core.accumulator.size(); ++i) {
     const float s = std::clamp(core.accumulator[i], -32768.0f, 32767.0f);
     out[i] = static_cast<std::int16_t>(std::lrint(s));

@@ -1,6 +1,7 @@
 #pragma once
 // The mixer shared by both outputs: the list of live buffers and the routine
 // that resamples and sums them. Internal to the audio layer.
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -52,8 +53,8 @@ struct MixerCore {
 // after the output has closed still find it.
 MixerCore& Core();
 
-// Mixes `frames` stereo frames into `out` (may be null) and advances every
-// playing buffer. Takes the mixer's lock.
+// Mixes `frames` stereo frames into `out` and advances every playing buffer;
+// with a null `out` only the buffers advance. Takes the mixer's lock.
 void Mix(MixerCore& core, std::uint32_t frames, std::int16_t* out);
 
 // Recomputes a buffer's channel gains from its volume and pan.
@@ -67,6 +68,11 @@ void CloseSdlOutput(MixerCore& core);
 // Runs the mixer on a clock of its own, into nothing.
 void StartSilentOutput(MixerCore& core, std::uint32_t rate, std::uint32_t periodFrames);
 void StopSilentOutput(MixerCore& core);
+// The silent clock's arithmetic, exact over any length of run: the moment
+// `frames` frames at `rate` have played (rounded up, so that moment counts
+// them all), and the whole frames played after `elapsed`.
+std::chrono::nanoseconds FramesToTime(std::uint64_t frames, std::uint32_t rate);
+std::uint64_t TimeToFrames(std::chrono::nanoseconds elapsed, std::uint32_t rate);
 
 }  // namespace audio
 }  // namespace plat

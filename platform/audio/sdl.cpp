@@ -2,11 +2,13 @@
 // that stands in when no sound card opens.
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/audio/mixer.h"
+#include "platform/sync.h"
 
 namespace plat::audio {
 namespace {
@@ -19,30 +21,57 @@ void Callback(void* userdata, Uint8* stream, int len) {
   Mix(*core, frames, reinterpret_cast<std::int16_t*>(stream));
 }
 
-// Heap-held and never destroyed: a program that ends without closing the
-// output must not trip over a running thread's destructor at exit.
-std::thread& SilentThread() {
-  static auto* thread = new std::thread;
-  return *thread;
+constexpr std::uint64_t kNanosecondsPerSecond = 1000000000u;
+
+// The silent output's thread and its stop request (the condition cuts its
+// sleep short). Heap-held and never destroyed: a program that ends without
+// closing the output must not trip over a running thread's destructor, or a
+// condition it waits on, at exit.
+struct SilentClock {
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable stop;
+  bool running = false;
+};
+SilentClock& Silent() {
+  static auto* clock = new SilentClock;
+  return *clock;
 }
-std::atomic<bool> g_silentRunning{false};
 
 void SilentLoop(MixerCore* core, std::uint32_t rate, std::uint32_t period) {
+  SetCurrentThreadName("audio-clock");
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   std::uint64_t mixed = 0;
-  while (g_silentRunning.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    const std::uint64_t due = static_cast<std::uint64_t>(elapsed) * rate / 1000000;
-    while (mixed + period <= due && g_silentRunning.load()) {
-      Mix(*core, period, nullptr);
-      mixed += period;
+  SilentClock& silent = Silent();
+  std::unique_lock<std::mutex> guard(silent.mutex);
+  while (silent.running) {
+    // Sleeps to the moment the next period has played, as a sound card
+    // would ask for it, rather than waking early to look.
+    if (silent.stop.wait_until(guard, start + FramesToTime(mixed + period, rate), [&] { return !silent.running; })) {
+      break;
     }
+    // A late wake-up (a busy machine) catches up with every period due.
+    const std::uint64_t due = TimeToFrames(Clock::now() - start, rate);
+    guard.unlock();
+    for (; mixed + period <= due; mixed += period) Mix(*core, period, nullptr);
+    guard.lock();
   }
 }
 
 }  // namespace
+
+std::chrono::nanoseconds FramesToTime(std::uint64_t frames, std::uint32_t rate) {
+  // Whole seconds apart from the rest keeps frames × 10^9 from overflowing.
+  const std::uint64_t rest = (frames % rate * kNanosecondsPerSecond + rate - 1) / rate;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(frames / rate * kNanosecondsPerSecond + rest));
+}
+
+std::uint64_t TimeToFrames(std::chrono::nanoseconds elapsed, std::uint32_t rate) {
+  if (elapsed.count() <= 0) return 0;
+  const auto ns = static_cast<std::uint64_t>(elapsed.count());
+  return ns / kNanosecondsPerSecond * rate + ns % kNanosecondsPerSecond * rate / kNanosecondsPerSecond;
+}
 
 const char* LastSdlOutputError() {
   const char* error = SDL_GetError();
@@ -94,13 +123,22 @@ void StartSilentOutput(MixerCore& core, std::uint32_t rate, std::uint32_t period
     core.deviceRate = rate;
     core.periodFrames = periodFrames;
   }
-  g_silentRunning = true;
-  SilentThread() = std::thread(SilentLoop, &core, rate, periodFrames);
+  SilentClock& silent = Silent();
+  {
+    std::lock_guard<std::mutex> guard(silent.mutex);
+    silent.running = true;
+  }
+  silent.thread = std::thread(SilentLoop, &core, rate, periodFrames);
 }
 
 void StopSilentOutput(MixerCore&) {
-  g_silentRunning = false;
-  if (SilentThread().joinable()) SilentThread().join();
+  SilentClock& silent = Silent();
+  {
+    std::lock_guard<std::mutex> guard(silent.mutex);
+    silent.running = false;
+  }
+  silent.stop.notify_all();
+  if (silent.thread.joinable()) silent.thread.join();
 }
 
 }  // namespace plat::audio

@@ -1,7 +1,7 @@
 // The sdl back end: shows each finished frame in the main window through one
-// streaming texture (or, for the last-resort device, by copying into the
-// window's own surface). Full screen is desktop full screen; the 640 x 480
-// picture is scaled to fit with its aspect kept and black bars around it.
+// streaming texture on a GPU, else by copying it into the window's own
+// surface. Full screen is desktop full screen; the 640 x 480 picture is
+// scaled to fit with its aspect kept and black bars around it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,8 +57,8 @@ bool SwitchWindow(bool windowed) {
 
 // True when the renderer draws through an OpenGL that rasterises on the CPU
 // (as under Xvfb or without a graphics driver): drawing the frame as a
-// textured quad there costs several times what SDL's own software renderer
-// spends copying it, on the main thread and the GL's worker threads alike.
+// textured quad there costs several times what copying it into the window's
+// surface does, on the main thread and the GL's worker threads alike.
 bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) {
@@ -94,13 +94,6 @@ class RendererPresenter final : public Presenter {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     const Uint32 vsync = params.immediate ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     renderer_ = SDL_CreateRenderer(window, -1, (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | vsync);
-    if (renderer_ && !software && IsSoftwareOpenGl(renderer_)) {
-      // Only one renderer per window: the GL one goes first, and comes back
-      // should the software one be refused.
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    }
     if (!renderer_) return false;
     // Letterboxed, aspect-kept scaling in a window of any size.
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
@@ -124,6 +117,8 @@ class RendererPresenter final : public Presenter {
 
   bool SetWindowed(bool windowed) override { return SwitchWindow(windowed); }
 
+  bool DrawsWithSoftwareOpenGl() const { return IsSoftwareOpenGl(renderer_); }
+
  private:
   bool MakeTexture() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
@@ -137,8 +132,9 @@ class RendererPresenter final : public Presenter {
   int width_ = 0, height_ = 0;
 };
 
-// The last resort: no renderer at all, the frame is scaled straight into the
-// window's surface.
+// No renderer at all: the frame is copied (scaled when the window is not its
+// size) straight into the window's own surface, which on X11 goes to the
+// server through shared memory.
 class WindowSurfacePresenter final : public Presenter {
  public:
   bool Init() { return sdl::MainWindow() && SDL_GetWindowSurface(sdl::MainWindow()); }
@@ -147,12 +143,15 @@ class WindowSurfacePresenter final : public Presenter {
     SDL_Window* window = sdl::MainWindow();
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!target) return false;
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Pixels()), frame.Width(), frame.Height(),
-                                           32, frame.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    // The frame's pixels are 0xXXRRGGBB: described in the surface's own
+    // format when that is laid out the same, SDL copies rows as they stand
+    // instead of converting every pixel.
+    const Uint32 format =
+        target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Pixels()), frame.Width(),
+                                                             frame.Height(), 32, frame.Width() * 4, format);
     if (!source) return false;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     const double scale =
         std::min(static_cast<double>(target->w) / frame.Width(), static_cast<double>(target->h) / frame.Height());
     SDL_Rect dest;
@@ -160,6 +159,8 @@ class WindowSurfacePresenter final : public Presenter {
     dest.h = static_cast<int>(frame.Height() * scale);
     dest.x = (target->w - dest.w) / 2;
     dest.y = (target->h - dest.h) / 2;
+    // Black bars only where the picture leaves some.
+    if (dest.w != target->w || dest.h != target->h) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_BlitScaled(source, nullptr, target, &dest);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(window);
@@ -168,6 +169,12 @@ class WindowSurfacePresenter final : public Presenter {
 
   bool SetWindowed(bool windowed) override { return SwitchWindow(windowed); }
 };
+
+std::unique_ptr<Presenter> MakeSurfacePresenter() {
+  auto presenter = std::make_unique<WindowSurfacePresenter>();
+  if (!presenter->Init()) return nullptr;
+  return presenter;
+}
 
 }  // namespace
 
@@ -178,13 +185,25 @@ std::unique_ptr<Presenter> CreateSdlPresenter(DeviceKind kind, const PresentPara
   // only adds work. Other drivers may have no surface of their own.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (kind == DeviceKind::Reference) {
-    auto presenter = std::make_unique<WindowSurfacePresenter>();
-    if (!presenter->Init()) return nullptr;
-    return presenter;
-  }
+  const bool software = kind == DeviceKind::HardwareSoftwareVertices;
+  // Without waiting for the retrace, SDL's software renderer would only copy
+  // the frame into the window's surface, in three passes (texture upload,
+  // clear, copy) where the surface presenter makes one.
+  if (kind == DeviceKind::Reference || (software && params.immediate)) return MakeSurfacePresenter();
   auto presenter = std::make_unique<RendererPresenter>();
-  if (!presenter->Init(kind == DeviceKind::HardwareSoftwareVertices, params)) return nullptr;
+  if (!presenter->Init(software, params)) return nullptr;
+  if (software || !presenter->DrawsWithSoftwareOpenGl()) return presenter;
+  // Only one renderer per window: the GL one goes first, and comes back
+  // should the cheaper way be refused.
+  presenter.reset();
+  if (params.immediate) {
+    if (auto surface = MakeSurfacePresenter()) return surface;
+  } else {
+    presenter = std::make_unique<RendererPresenter>();
+    if (presenter->Init(true, params)) return presenter;
+  }
+  presenter = std::make_unique<RendererPresenter>();
+  if (!presenter->Init(false, params)) return nullptr;
   return presenter;
 }
 

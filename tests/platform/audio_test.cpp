@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/fault_injection.h"
 
@@ -55,6 +56,13 @@ class AudioTest : public ::testing::Test {
     plat::MixHeadless(frames, out);
     return out;
   }
+};
+
+// Where a buffer stands after a mix.
+struct BufferState {
+  std::uint32_t play = 0;
+  bool playing = false;
+  bool operator==(const BufferState&) const = default;
 };
 
 std::vector<std::int16_t> Ramp(int n, int scale = 100) {
@@ -257,6 +265,48 @@ TEST_F(AudioTest, RefusesFormatsAndSizesItCannotPlay) {
   EXPECT_TRUE(plat::CreateSoundBuffer(Pcm(1, 22050, 16), 100, true));
 }
 
+TEST_F(AudioTest, MixingIntoNothingMovesBuffersExactlyAsMixingDoes) {
+  // The silent output mixes into nothing and only moves the buffers on; it
+  // must leave them where mixing frame by frame would, rate for rate.
+  struct Case {
+    const char* what;
+    std::uint32_t rate;       // the buffer's own
+    std::uint32_t frequency;  // 0: its own rate
+    int frames;               // the buffer's length
+    std::uint32_t startByte;
+    bool looping;
+    std::uint32_t mixFrames;
+  };
+  const Case cases[] = {
+      {"once, short of the end", 22050, 0, 1000, 0, false, 499},
+      {"once, ending on the last frame", 22050, 0, 1000, 0, false, 500},
+      {"once, from the middle past the end", 44100, 0, 1000, 1200, false, 150},
+      {"looping, wrapping many times", 22050, 0, 3, 2, true, 1000},
+      {"looping, resampled up with a fraction", 30000, 0, 777, 0, true, 1024},
+      {"looping, slowed by its frequency", 44100, 11025, 500, 998, true, 1024},
+      {"looping, at the highest rate", 22050, 200000, 4000, 0, true, 1024},
+  };
+  for (const Case& c : cases) {
+    BufferState after[2];  // mixed, then moved on
+    for (bool intoNothing : {false, true}) {
+      auto buffer = Mono(Ramp(c.frames, 1), c.rate);
+      buffer->SetCurrentPosition(c.startByte);
+      if (c.frequency) buffer->SetFrequency(c.frequency);
+      buffer->Play(c.looping);
+      // Twice, so a fraction of a frame gone astray in the first shows.
+      for (int pass = 0; pass < 2; ++pass) {
+        if (intoNothing) {
+          plat::MixHeadless(c.mixFrames);
+        } else {
+          Mix(c.mixFrames);
+        }
+      }
+      after[intoNothing] = {buffer->GetCurrentPosition().play, buffer->IsPlaying()};
+    }
+    EXPECT_EQ(after[1], after[0]) << c.what;
+  }
+}
+
 TEST_F(AudioTest, BuffersNeedAnOpenOutputAndSurviveItsClosing) {
   auto buffer = Mono(Ramp(10));
   buffer->Play(true);
@@ -271,23 +321,48 @@ TEST(AudioOutput, ARefusingSoundCardRunsSilentWithMovingCursors) {
   plat::ClearFaults();
   ASSERT_TRUE(plat::Init(plat::Backend::Headless));
   plat::ArmFault(plat::Fault::AudioOutput);
+  const auto opened = std::chrono::steady_clock::now();
   ASSERT_TRUE(plat::OpenAudio());
   EXPECT_EQ(plat::CurrentAudioOutput(), plat::AudioOutputKind::Silent);
   EXPECT_FALSE(plat::AudioIsAudible());
-  auto buffer = plat::CreateSoundBuffer(Pcm(1, 44100, 16), 44100 * 2);
+  auto buffer = plat::CreateSoundBuffer(Pcm(1, 44100, 16), 44100 * 2 * 4);
   ASSERT_TRUE(buffer);
   buffer->Play(true);
-  const auto start = std::chrono::steady_clock::now();
-  while (buffer->GetCurrentPosition().play == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+  // A quarter of a second of sound (mono 16-bit) moves the cursor, and never
+  // sooner than a quarter of a second after the output opened: the silent
+  // clock plays in time, not ahead of it.
+  constexpr std::uint32_t kQuarterSecond = 44100 / 4 * 2;
+  while (buffer->GetCurrentPosition().play < kQuarterSecond &&
+         std::chrono::steady_clock::now() - opened < std::chrono::seconds(5)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_GT(buffer->GetCurrentPosition().play, 0u);
+  EXPECT_GE(buffer->GetCurrentPosition().play, kQuarterSecond);
+  EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(250));
   buffer.reset();
   plat::CloseAudio();
   plat::ArmFault(plat::Fault::InitSound);
   EXPECT_FALSE(plat::OpenAudio());
   plat::ClearFaults();
   plat::Shutdown();
+}
+
+TEST(AudioOutput, SilentClockTimesPeriodsExactlyOverAnyLengthOfRun) {
+  using std::chrono::nanoseconds;
+  // One period of 512 frames at 44 100 Hz lasts 11 609 977.3 ns: the moment
+  // it has played is rounded up, so a wake-up then always finds it due.
+  EXPECT_EQ(plat::audio::FramesToTime(512, 44100), nanoseconds(11609978));
+  EXPECT_EQ(plat::audio::TimeToFrames(nanoseconds(11609977), 44100), 511u);
+  EXPECT_EQ(plat::audio::TimeToFrames(nanoseconds(-5), 44100), 0u);
+  // A year of frames and more: no overflow on the way.
+  const std::uint64_t year = 44100ull * 3600 * 24 * 365;
+  EXPECT_EQ(plat::audio::FramesToTime(year + 1, 44100), nanoseconds(3600ll * 24 * 365 * 1000000000 + 22676));
+  for (std::uint32_t rate : {8000u, 22050u, 44100u, 48000u, 200000u}) {
+    for (std::uint64_t frames : {std::uint64_t{1}, std::uint64_t{511}, std::uint64_t{512} * 86133, year * 3 + 7}) {
+      const nanoseconds due = plat::audio::FramesToTime(frames, rate);
+      EXPECT_EQ(plat::audio::TimeToFrames(due, rate), frames) << rate << " Hz, frame " << frames;
+      EXPECT_EQ(plat::audio::TimeToFrames(due - nanoseconds(1), rate), frames - 1) << rate << " Hz, frame " << frames;
+    }
+  }
 }
 
 TEST(AudioOutput, SdlOutputOpensOrFallsBackToSilence) {

@@ -120,6 +120,29 @@ TEST_F(RenderWindowTest, AltEnterTogglesDesktopFullScreenAndBack) {
   Frame(0xFF000080u);
 }
 
+TEST_F(RenderWindowTest, AWindowedFrameShowsAsDrawnCornerToCorner) {
+  // Unscaled, the frame's rows go to the window as they stand: the colour
+  // keeps its channels, and the whole picture (both far corners) arrives.
+  SDL_Window* window = plat::sdl::MainWindow();
+  ASSERT_NE(window, nullptr);
+  constexpr std::uint32_t kColour = 0xFF102030u;
+  const std::array<int, 3> expected{0x10, 0x20, 0x30};
+  std::optional<std::array<int, 3>> topLeft, bottomRight;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    Frame(kColour);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    topLeft = ScreenPixel(x, y);
+    bottomRight = ScreenPixel(x + 639, y + 479);
+    if (topLeft == expected && bottomRight == expected) break;
+    SDL_RaiseWindow(window);
+    Settle();
+  }
+  ASSERT_TRUE(topLeft.has_value() && bottomRight.has_value()) << "the screen could not be read back";
+  EXPECT_EQ(*topLeft, expected);
+  EXPECT_EQ(*bottomRight, expected);
+}
+
 TEST_F(RenderWindowTest, FailedSwitchStaysWindowedAndRecovers) {
   SDL_Window* window = plat::sdl::MainWindow();
   plat::ArmFault(plat::Fault::ResetGraphicsDevice);
