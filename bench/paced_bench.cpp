@@ -13,12 +13,8 @@
 // one built with this bench, or TALVENIK_PACED_BENCH_GAME when set (to
 // compare two builds on one machine).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,8 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/mkdata/content.h"
-#include "tools/mkdata/data_set.h"
+#include "bench/game_process.h"
 
 namespace {
 
@@ -47,44 +42,11 @@ double SecondsFrom(const char* variable, double fallback) {
   return end && *end == '\0' && seconds > 0.0 ? seconds : fallback;
 }
 
-// The demo data with a copy of the game beside it, as scripts/run.sh lays it
-// out, made once for the run; empty when it could not be made.
-const std::string& GameFolder() {
-  static const std::string folder = []() -> std::string {
-    char pattern[] = "/tmp/talvenik-paced-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string error;
-    if (!made || !mkdata::WriteDataSet(mkdata::BuildContent(), made, error)) return {};
-    std::error_code failed;
-    const char* chosen = std::getenv("TALVENIK_PACED_BENCH_GAME");
-    fs::copy_file(chosen && *chosen ? chosen : TALVENIK_GAME_EXE, fs::path(made) / kGameName,
-                  fs::copy_options::overwrite_existing, failed);
-    if (failed) return {};
-    std::atexit([] { fs::remove_all(GameFolder()); });
-    return made;
-  }();
-  return folder;
-}
+const std::string& GameFolder() { return bench::GameFolder("TALVENIK_PACED_BENCH_GAME"); }
 
-// Starts the game in its folder with these extra environment entries; 0
-// when it could not be started.
+// The game's own messages (no sound card, say) would only clutter the table.
 pid_t StartGame(const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> entries(extraEnvironment);
-  for (char** e = environ; *e; ++e) entries.emplace_back(*e);
-  std::vector<char*> env;
-  for (std::string& e : entries) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string program = std::string("./") + kGameName;
-  char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, GameFolder().c_str());
-  // The game's own messages (no sound card, say) would only clutter the table.
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : 0;
+  return bench::StartGame(GameFolder(), extraEnvironment, true);
 }
 
 // The group a thread's time is counted in.

@@ -5,60 +5,25 @@
 // is the one built with this bench, or TALVENIK_START_BENCH_GAME when set
 // (to compare two builds on one machine in one run).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tools/mkdata/content.h"
-#include "tools/mkdata/data_set.h"
+#include "bench/game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+const std::string& GameFolder() { return bench::GameFolder("TALVENIK_START_BENCH_GAME"); }
 
-// The demo data with a copy of the game beside it, as scripts/run.sh lays it
-// out, made once for the run; empty when it could not be made.
-const std::string& GameFolder() {
-  static const std::string folder = []() -> std::string {
-    char pattern[] = "/tmp/talvenik-start-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string error;
-    if (!made || !mkdata::WriteDataSet(mkdata::BuildContent(), made, error)) return {};
-    std::error_code failed;
-    const char* chosen = std::getenv("TALVENIK_START_BENCH_GAME");
-    fs::copy_file(chosen && *chosen ? chosen : TALVENIK_GAME_EXE, fs::path(made) / "talvenik_e",
-                  fs::copy_options::overwrite_existing, failed);
-    if (failed) return {};
-    std::atexit([] { fs::remove_all(GameFolder()); });
-    return made;
-  }();
-  return folder;
-}
-
-// Runs the game in its folder with these extra environment entries; true
-// when it exited with 0.
+// Runs the game with these extra environment entries until it quits after
+// its first frame; true when it exited with 0.
 bool RunGame(const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> entries(extraEnvironment);
   entries.emplace_back("TALVENIK_FRAMES=1");
-  for (char** e = environ; *e; ++e) entries.emplace_back(*e);
-  std::vector<char*> env;
-  for (std::string& e : entries) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string program = "./talvenik_e";
-  char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, GameFolder().c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  const pid_t pid = bench::StartGame(GameFolder(), entries, false);
+  if (pid == 0) return false;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;

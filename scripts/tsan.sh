@@ -26,7 +26,7 @@ built=$SECONDS
 # The suppressions name races inside system libraries only (see the file).
 # Programs the tests start (the game itself) inherit these options.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
-threaded='BgmPlayer|FrameTimer|Framework\.|RenderThread|Rasterizer|RasterBands|SoundDevice|SoundBuffer|SoundManager'
+threaded='BgmPlayer|FrameTimer|Audio|Framework\.|RenderThread|Rasterizer|RasterBands|SoundDevice|SoundBuffer|SoundManager'
 threaded+='|ScriptedRun|FullRun|RunControl|ObjectList\.TheLock|FileSystemTest\.ReadCounts'
 threaded+='|^Fire\.|ChargeShot|ShotKinds|ApplyPatches|PatchWorker'
 xvfb-run -a -s "-screen 0 1280x1024x24" \

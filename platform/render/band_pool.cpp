@@ -1,8 +1,11 @@
 #include "platform/render/band_pool.h"
 
 #include <algorithm>
+#include <string>
 
 #include <emmintrin.h>
+
+#include "platform/sync.h"
 
 namespace plat::render {
 
@@ -23,7 +26,12 @@ void BandPool::Init(int threads, int bands, std::int64_t aloneBelow) {
   stopping_ = false;
   workers_.reserve(static_cast<std::size_t>(threads - 1));
   // A worker waits for the first batch after the ones already handed out.
-  for (int i = 1; i < threads; ++i) workers_.emplace_back([this, seen = batch_] { Work(seen); });
+  for (int i = 1; i < threads; ++i) {
+    workers_.emplace_back([this, i, seen = batch_] {
+      SetCurrentThreadName(("draw-" + std::to_string(i)).c_str());
+      Work(seen);
+    });
+  }
 }
 
 void BandPool::Release() {
