@@ -177,7 +177,7 @@ Result Device::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint
     const int cx0 = std::clamp(x0, 0, s.Width()), cx1 = std::clamp(x1, 0, s.Width());
     const int cy0 = std::clamp(y0, 0, s.Height()), cy1 = std::clamp(y1, 0, s.Height());
     if (keep) {
-      BeforeKeep();
+      BeforeKeep(nullptr);
       pending_.AddFill(&s, cx0, cy0, cx1, cy1, value);
     } else {
       for (int y = cy0; y < cy1 && cx0 < cx1; ++y) {
@@ -322,7 +322,7 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
     const Vertex corners[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
     stats_.triangles += 2;
     if (keep) {
-      BeforeKeep();
+      BeforeKeep(texture_);
       pending_.AddQuad(target, state, corners);
     } else {
       DrawQuad(target, state, corners);
@@ -349,7 +349,7 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
     }
     ++stats_.triangles;
     if (keep) {
-      BeforeKeep();
+      BeforeKeep(texture_);
       pending_.AddTriangle(target, state, a, b, c);
     } else {
       DrawTriangle(target, state, a, b, c);
@@ -359,13 +359,13 @@ Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t count, const void* 
 }
 
 // Makes room for one more kept draw (a full list is drawn first, so one draw
-// call with many triangles keeps no more than the limit) and keeps what it
-// samples alive until it is drawn.
-void Device::BeforeKeep() {
+// call with many triangles keeps no more than the limit) and keeps the
+// texture it samples, if any, alive until it is drawn.
+void Device::BeforeKeep(const std::shared_ptr<Texture>& sampled) {
   if (pending_.Size() + kMostPerDraw > kMaxPendingTriangles) FlushDraws();
   if (pending_.Empty()) NotePending(this, true);
-  if (texture_ && (pendingTextures_.empty() || pendingTextures_.back() != texture_)) {
-    pendingTextures_.push_back(texture_);
+  if (sampled && (pendingTextures_.empty() || pendingTextures_.back() != sampled)) {
+    pendingTextures_.push_back(sampled);
   }
 }
 

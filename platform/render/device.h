@@ -131,7 +131,7 @@ class Device {
  private:
   void ApplyDefaultStates();
   PipelineState Pipeline() const;
-  void BeforeKeep();
+  void BeforeKeep(const std::shared_ptr<Texture>& sampled);
 
   PresentParams params_;
   std::unique_ptr<Presenter> presenter_;

@@ -95,11 +95,13 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, int levels, Usag
 }
 
 int Texture::Width(int level) const {
-  return level >= 0 && level < LevelCount() ? levels_[static_cast<std::size_t>(level)]->Width() : 0;
+  const Surface* surface = Level(level);
+  return surface ? surface->Width() : 0;
 }
 
 int Texture::Height(int level) const {
-  return level >= 0 && level < LevelCount() ? levels_[static_cast<std::size_t>(level)]->Height() : 0;
+  const Surface* surface = Level(level);
+  return surface ? surface->Height() : 0;
 }
 
 std::shared_ptr<Surface> Texture::GetSurfaceLevel(int level) const {
