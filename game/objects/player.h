@@ -75,7 +75,7 @@ class CPlayer : public CActor {
   // starts a new game (Reset 0).
   void Init(MergedInput* mergedInput, Pattern* patterns);
 
-  // --- player_move.cpp ---
+  // --- player_reset.cpp ---
   // Modes fall through: 0 new game, 1 continue, 2 refill energies, 3 refill
   // health (restart after death); then the per-stage character rules.
   void Reset(std::int32_t mode);
@@ -86,13 +86,18 @@ class CPlayer : public CActor {
   bool Respawn();
   // True once the player has died this frame: no health left or fallen out.
   bool CheckDeath();
+
+  // --- player_move.cpp ---
   // Adds the velocity and this frame's push; the push is used up.
   void Move();
   // One frame of control and movement.
   void Update();
+
+  // --- player_draw.cpp ---
   void Draw(float cameraX, float cameraY);
   void DrawShots(float cameraX, float cameraY);
-  // Collision tests of the update.
+
+  // --- player_collide.cpp: the collision tests of the update ---
   bool BlockHorizontal();
   bool BlockCeiling();
   std::int8_t Land();

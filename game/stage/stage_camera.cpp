@@ -1,21 +1,12 @@
-#include <algorithm>
-
-#include "game/objects/enemy_list.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
-
-// The camera's jobs: placing the object layer, restarts, scrolling, spawning
-// and warps. They run on the map loaded by stage_map.cpp. The view is where
+// The camera: it runs on the map loaded by stage_map.cpp. The view is where
 // the camera should be (every gameplay test uses it); the scroll is where the
 // picture is drawn, and lags behind the view by up to 8 pixels a frame when
 // the player has entered another area.
+#include <algorithm>
+
+#include "game/stage/stage_map.h"
 
 namespace {
-
-constexpr float kScreenWidth = 512.0f;
-constexpr float kScreenHeight = 480.0f;
-constexpr int kGridTileColumns = kStageGridSize * kScreenTileColumns;  // 512
-constexpr int kGridTileRows = kStageGridSize * kScreenTileRows;        // 480
 
 // One axis of the scroll eased toward the view.
 void Ease(float& scroll, float view) {
@@ -29,146 +20,6 @@ void Ease(float& scroll, float view) {
 }
 
 }  // namespace
-
-void CStageMap::PlaceObjects() {
-  for (int sx = 0; sx < kStageGridSize; ++sx) {
-    for (int sy = 0; sy < kStageGridSize; ++sy) {
-      const StageScreen* screen = stageData.ScreenAt(sx, sy);
-      if (!screen) continue;
-      for (int tc = 0; tc < kScreenTileColumns; ++tc) {
-        for (int tr = 0; tr < kScreenTileRows; ++tr) {
-          const int v = screen->object[TileIndex(tc, tr)];  // checked 0-63 when the stage was read
-          if (v == 0) continue;
-          const int c = sx * kScreenTileColumns + tc, r = sy * kScreenTileRows + tr;
-          const float bottom = static_cast<float>((r + 1) * 32 - 1);
-          if ((v >= 1 && v <= 7) || (v >= 16 && v <= 23)) {
-            g_World.AddEventObject(v, (static_cast<float>(c) + 0.5f) * 32.0f, bottom);
-          } else if (v >= 8 && v <= 15) {
-            g_World.AddEventObject(v, static_cast<float>(c * 32), bottom);
-          } else if (v >= 24 && v % 2 == 0) {
-            g_World.AddEventObject(v, static_cast<float>((c + 1) * 32), bottom);  // warp door
-          } else if (v >= 25) {
-            const int point = (v - 25) / 2;
-            if (point < kWarpPoints) {
-              warpX[point] = static_cast<float>(c * 32);
-              warpY[point] = bottom;
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
-void CStageMap::Restart(float* x, float* y, bool keepIndex) {
-  if (!keepIndex) restartIndex = 0;
-  const int p = restartIndex;
-  const int sx = static_cast<int>(stageData.restartScreenX[p]);
-  const int sy = static_cast<int>(stageData.restartScreenY[p]);
-  currentScreenX = sx;
-  currentScreenY = sy;
-  *x = static_cast<float>((sx * kScreenTileColumns + static_cast<int>(stageData.restartCol[p])) * 32 + 16);
-  *y = static_cast<float>((sy * kScreenTileRows + 1) * 32);
-  UpdateCamera(*x, *y, true);
-  scrollX = viewX;
-  scrollY = viewY;
-  transitionFrames = 0;
-  *y = static_cast<float>(sy * kScreenTileRows * 32 - 1);  // one pixel above the screen: the player drops in
-  ResetSpawns();
-  SpawnScreen(currentScreenX, currentScreenY);
-}
-
-bool CStageMap::CheckLanding(float* x, float* y) {
-  const int p = restartIndex;
-  const float tx = static_cast<float>(
-      (static_cast<int>(stageData.restartScreenX[p]) * kScreenTileColumns + static_cast<int>(stageData.restartCol[p])) *
-          32 +
-      16);
-  const float ty = static_cast<float>(
-      (static_cast<int>(stageData.restartScreenY[p]) * kScreenTileRows + static_cast<int>(stageData.restartRow[p])) *
-          32 +
-      31);
-  const float dx = tx - *x;
-  if ((dx < 0.0f ? -dx : dx) < 32.0f && *y >= ty) {
-    *y = ty;
-    return true;
-  }
-  return false;
-}
-
-void CStageMap::Warp(float* x, float* y, std::int32_t point) {
-  if (point < 0 || point >= kWarpPoints) return;
-  currentScreenX = static_cast<std::int32_t>(warpX[point] / kScreenWidth);
-  currentScreenY = static_cast<std::int32_t>(warpY[point] / kScreenHeight);
-  *x = warpX[point];
-  *y = warpY[point];
-  UpdateCamera(*x, *y, true);
-  scrollX = viewX;
-  scrollY = viewY;
-  transitionFrames = 0;
-  ResetSpawns();
-  AdvanceRestart();
-  SpawnScreen(currentScreenX, currentScreenY);
-}
-
-void CStageMap::AdvanceRestart() {
-  if (restartIndex >= kRestartPoints - 1) return;
-  const int next = restartIndex + 1;
-  if (currentScreenX == static_cast<std::int32_t>(stageData.restartScreenX[next]) &&
-      currentScreenY == static_cast<std::int32_t>(stageData.restartScreenY[next])) {
-    restartIndex = next;
-  }
-}
-
-void CStageMap::SetRestartPoint(std::int32_t index) {
-  if (index >= 0 && index < kRestartPoints) restartIndex = index;
-}
-
-void CStageMap::ResetSpawns() {
-  minCol = maxCol = static_cast<std::int32_t>(viewX) / 32;
-  minRow = maxRow = static_cast<std::int32_t>(viewY) / 32;
-  g_World.ClearObjects();
-}
-
-void CStageMap::SpawnTile(std::int32_t col, std::int32_t row, int flag) {
-  if (col < 0 || row < 0 || col >= kGridTileColumns || row >= kGridTileRows) return;
-  const StageScreen* screen = stageData.ScreenAt(col / kScreenTileColumns, row / kScreenTileRows);
-  if (!screen) return;
-  const int index = TileIndex(col, row);
-  const int entry = screen->enemyEntry[index];
-  if (entry == 0) return;
-  const int set = screen->enemySet[index];  // 0-15, checked when the stage was read
-  const int onScreenEntry = static_cast<int>(enemyTable[set].spawnFlags[entry] & 1u);
-  if (flag >= 0 && onScreenEntry != flag) return;
-  if (!g_World.enemyList) return;
-  g_World.enemyList->Spawn(
-      set, entry, static_cast<std::int32_t>((static_cast<std::uint32_t>(col) << 16) | static_cast<std::uint32_t>(row)),
-      (static_cast<float>(col) + 0.5f) * 32.0f, static_cast<float>(row * 32 + 31), -1, nullptr);
-}
-
-void CStageMap::SpawnScreen(std::int32_t sx, std::int32_t sy) {
-  const StageScreen* screen = stageData.ScreenAt(sx, sy);
-  if (!screen || screen->area != CurrentArea()) return;
-  for (int c = 0; c < kScreenTileColumns; ++c) {
-    for (int r = 0; r < kScreenTileRows; ++r) SpawnTile(sx * kScreenTileColumns + c, sy * kScreenTileRows + r, -1);
-  }
-}
-
-void CStageMap::SpawnScreenOnEntry(std::int32_t sx, std::int32_t sy) {
-  const StageScreen* screen = stageData.ScreenAt(sx, sy);
-  if (!screen || screen->area != CurrentArea()) return;
-  for (int c = 0; c < kScreenTileColumns; ++c) {
-    for (int r = 0; r < kScreenTileRows; ++r) SpawnTile(sx * kScreenTileColumns + c, sy * kScreenTileRows + r, 1);
-  }
-}
-
-void CStageMap::SpawnColumn(std::int32_t col) {
-  for (std::int32_t r = minRow; r <= maxRow + 14; ++r) SpawnTile(col, r, 0);
-}
-
-void CStageMap::SpawnRow(std::int32_t row) {
-  for (std::int32_t c = minCol; c <= maxCol + 15; ++c) SpawnTile(c, row, 0);
-}
 
 std::int8_t CStageMap::UpdateCamera(float px, float py, bool force) {
   // 1-2: the scroll catches up with the view; a difference left is a transition.

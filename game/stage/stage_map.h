@@ -1,8 +1,9 @@
 #pragma once
 // The current stage: its screens and restart points, the chip sheets it uses
 // with their attributes, the sixteen enemy tables, and the camera state.
-// Loading lives in stage_map.cpp; tile queries, the camera, spawning, warps
-// and drawing are separate jobs in their own files.
+// Loading lives in stage_map.cpp; the object layer, tile queries, the camera,
+// restarts and warps, spawning and drawing are separate jobs in their own
+// files.
 #include <cstdint>
 
 #include "engine/files/handle.h"
@@ -29,11 +30,8 @@ class CStageMap {
   // works on them.
   void Load(std::int32_t stage);
 
-  // Places the object layer: event objects and warp points.
+  // --- stage_objects.cpp: the object layer's event objects and warp points ---
   void PlaceObjects();
-  // Puts the player above the current restart point (point 0 unless
-  // keepIndex) and resets the spawns.
-  void Restart(float* x, float* y, bool keepIndex);
 
   // --- tile_query.cpp: single tiles of the collision layer (layer 1) ---
   // Passable, Outside or Solid (TileCollision); neighbouring areas read as a
@@ -49,6 +47,11 @@ class CStageMap {
   // One camera step toward a focus point: 0 settled, else the transition in
   // progress (1 left, 2 right, 3 up, 4 down).
   std::int8_t UpdateCamera(float px, float py, bool force);
+
+  // --- stage_restart.cpp: restart points and warps ---
+  // Puts the player above the current restart point (point 0 unless
+  // keepIndex) and resets the spawns.
+  void Restart(float* x, float* y, bool keepIndex);
   // Moves the player to warp point 0-19 (others change nothing).
   void Warp(float* x, float* y, std::int32_t point);
   // The stage-start drop-in: true (y snapped) once the player has reached the
@@ -57,6 +60,8 @@ class CStageMap {
   void AdvanceRestart();
   // Restart point 0-6 becomes current; others change nothing.
   void SetRestartPoint(std::int32_t index);
+
+  // --- stage_spawn.cpp: the map's enemies, by screen, column and row ---
   void ResetSpawns();
   void SpawnScreen(std::int32_t sx, std::int32_t sy);
   void SpawnScreenOnEntry(std::int32_t sx, std::int32_t sy);
