@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "enemies/behaviour_table.h"
 #include "engine/files/file_system.h"
 #include "engine/framework/frame_timer.h"
 #include "engine/framework/framework.h"
@@ -68,6 +69,7 @@ void BM_StagePlayFrame(benchmark::State& state) {
   CAppDirectory::SetFolderOverride(std::string(folder) + "/");
   g_FrameTimer.SetNoWait(true);
   SetStartStage(8);
+  InstallEnemyBehaviours();
   if (!StartGame(nullptr)) {
     state.SkipWithError("the game did not start");
   } else {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/families.h"
 
 namespace {
@@ -48,6 +49,20 @@ const Table& TheTable() {
   return table;
 }
 
+// The routines alone, the form the game reads: one entry per type.
+using Routines = std::array<EnemyBehaviour, kBehaviourTypes>;
+
+const Routines& TheRoutines() {
+  static const Routines routines = [] {
+    Routines all{};
+    for (std::int32_t type = 0; type < kBehaviourTypes; ++type) {
+      if (const BehaviourRow* row = TheTable()[type]) all[type] = row->routine;
+    }
+    return all;
+  }();
+  return routines;
+}
+
 }  // namespace
 
 const BehaviourRow* FindBehaviourRow(std::int32_t type) {
@@ -59,3 +74,5 @@ BehaviourRoutine FindBehaviour(std::int32_t type) {
   const BehaviourRow* row = FindBehaviourRow(type);
   return row ? row->routine : nullptr;
 }
+
+void InstallEnemyBehaviours() { SetEnemyBehaviours(TheRoutines()); }

@@ -22,3 +22,8 @@ inline constexpr std::int32_t kBehaviourTypes = 353;
 BehaviourRoutine FindBehaviour(std::int32_t type);
 // The row of a type, or null.
 const BehaviourRow* FindBehaviourRow(std::int32_t type);
+
+// Hands the game the routine of every type (SetEnemyBehaviours). Every
+// program that runs enemies calls it once at start, before the first enemy
+// runs; calling it again changes nothing.
+void InstallEnemyBehaviours();

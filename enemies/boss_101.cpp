@@ -7,11 +7,10 @@
 
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ constexpr StackedFan kSixFans[] = {{5.0f, 4.0f},  {10.0f, 4.2f}, {15.0f, 4.4f},
                                    {20.0f, 4.6f}, {25.0f, 4.8f}, {30.0f, 5.0f}};
 
 void PlaySound(const Boss101Variant& v, std::int32_t n) {
-  if (v.sounds) g_World.PlaySE(n);
+  if (v.sounds) world::PlaySE(n);
 }
 
 void SummonLooper(CEnemy& e, const Boss101Variant& v) {
@@ -85,14 +84,14 @@ void SummonLooper(CEnemy& e, const Boss101Variant& v) {
   if (v.summonsAsChild) {
     e.SpawnChild(2, 5, e.x, e.y - kSummonHeight, e.direction);
   } else {
-    g_World.SpawnEnemy(2, 5, e.x, e.y - kSummonHeight, e.direction);
+    world::SpawnEnemy(2, 5, e.x, e.y - kSummonHeight, e.direction);
   }
 }
 
 // B1: one fast shot straight ahead, 20 to 28 pixels above the feet.
 void ShootRunShot(CEnemy& e) {
-  e.ShootFan(4, 0.0f, e.savedAngle - 28.0f, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 4,
-             0);
+  ShootFan(e, 4, 0.0f, e.savedAngle - 28.0f, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 4,
+           0);
 }
 
 // The apex shots of state 12: mode 1 four stacked fans (B2), mode 2 twelve
@@ -100,16 +99,16 @@ void ShootRunShot(CEnemy& e) {
 void ShootJumpApex(CEnemy& e, std::int32_t mode, float aim) {
   switch (mode) {
     case 1:
-      for (const StackedFan& f : kFourFans) e.ShootFan(6, 0.0f, -16.0f, f.radius, aim, 5, 4.0f, f.speed, 3, 0);
+      for (const StackedFan& f : kFourFans) ShootFan(e, 6, 0.0f, -16.0f, f.radius, aim, 5, 4.0f, f.speed, 3, 0);
       break;
     case 2:
       for (const float offset : {2.0f, -2.0f}) {
         for (const StackedFan& f : kSixFans)
-          e.ShootFan(5, 0.0f, -16.0f, f.radius, aim + offset, 5, 30.0f, f.speed, 3, 0);
+          ShootFan(e, 5, 0.0f, -16.0f, f.radius, aim + offset, 5, 30.0f, f.speed, 3, 0);
       }
       break;
     default:
-      e.ShootFan(7, 0.0f, -16.0f, 0.0f, aim, 1, 0.0f, 2.5f, 5, 3);
+      ShootFan(e, 7, 0.0f, -16.0f, 0.0f, aim, 1, 0.0f, 2.5f, 5, 3);
       break;
   }
 }
@@ -118,14 +117,14 @@ void ShootJumpApex(CEnemy& e, std::int32_t mode, float aim) {
 // in mode 2).
 void ShootHighJumpRings(CEnemy& e, std::int32_t mode, float aim) {
   const float centre = mode == 2 ? aim + e.savedAngle : aim;
-  e.ShootFan(5, 0.0f, -16.0f, 10.0f, centre, 24, 15.0f, 3.8f, 3, 0);
-  e.ShootFan(6, 0.0f, -16.0f, 10.0f, centre + 7.5f, 24, 15.0f, 4.2f, 3, 0);
+  ShootFan(e, 5, 0.0f, -16.0f, 10.0f, centre, 24, 15.0f, 3.8f, 3, 0);
+  ShootFan(e, 6, 0.0f, -16.0f, 10.0f, centre + 7.5f, 24, 15.0f, 4.2f, 3, 0);
 }
 
 // B7 and B8: two 72-bullet rings of kind 4.
 void ShootDoubleRing(CEnemy& e, float aim) {
-  e.ShootFan(6, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 5.0f, 3, 4);
-  e.ShootFan(5, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 6.0f, 3, 4);
+  ShootFan(e, 6, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 5.0f, 3, 4);
+  ShootFan(e, 5, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 6.0f, 3, 4);
 }
 
 // One jump when Random() % 3 is 0, else two when a fresh one is 1, else three.
@@ -231,7 +230,7 @@ void HopBack(CEnemy& e) {
 
 void DoubleRing(CEnemy& e, float aim) {
   e.savedAngle = static_cast<float>(Roll(15));
-  if (e.stateTimer < kRingFrame) e.FacePlayer();
+  if (e.stateTimer < kRingFrame) FacePlayer(e);
   if (e.stateTimer == kRingFrame) {
     e.SetAnimation(kAnimRing);
     ShootDoubleRing(e, aim);
@@ -245,7 +244,7 @@ void Summon(CEnemy& e, const Boss101Variant& v) {
   switch (e.stateTimer) {
     case 0:
       e.SetAnimation(boss::kAnimSummon);
-      e.FacePlayer();
+      FacePlayer(e);
       break;
     case kSummonFrame:
       SummonLooper(e, v);
@@ -269,7 +268,7 @@ void EndlessSummon(CEnemy& e, const Boss101Variant& v) {
   const std::int32_t inCycle = e.stateTimer % kEndlessSummonPeriod;
   if (inCycle == 0) {
     e.SetAnimation(boss::kAnimSummon);
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (inCycle == kSummonFrame) SummonLooper(e, v);
   ++e.stateTimer;
@@ -278,7 +277,7 @@ void EndlessSummon(CEnemy& e, const Boss101Variant& v) {
 // The first stage boss.
 void Behaviour101(CEnemy& e) {
   if (!boss::StageBossPrologue(e, kBoss)) return;
-  const float aim = e.AimAtPlayer();
+  const float aim = AimAtPlayer(e);
   if (e.state == boss::kEntranceState) {
     boss::Entrance(e);
   } else {

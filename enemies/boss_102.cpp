@@ -10,12 +10,10 @@
 // the leap's step number in state 11.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -80,7 +78,7 @@ enum LeapStep : std::int32_t { kTakeOff = 0, kFirstLeg = 1, kSecondTakeOff = 2, 
 void DropFallingBullet(CEnemy& e) {
   const float d = static_cast<float>(e.direction);
   const float dx = (static_cast<float>(Random() % 448) + ViewX() - e.x + 32.0f) * d;
-  e.ShootFan(13, dx, ViewY() - e.y + 64.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 13);
+  ShootFan(e, 13, dx, ViewY() - e.y + 64.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 13);
 }
 
 void Decide(CEnemy& e) {
@@ -121,7 +119,7 @@ void LeapLeg(CEnemy& e, std::int32_t nextStep, bool faceOnLanding) {
   if (!boss::FallAndLand(e)) return;
   e.vx = 0.0f;
   e.vy = 0.0f;
-  if (faceOnLanding && e.timer2 == 0) e.FacePlayer();
+  if (faceOnLanding && e.timer2 == 0) FacePlayer(e);
   if (e.timer2 <= kLegCrouchFrames) e.SetAnimation(boss::kAnimCrouch);
   if (e.timer2 == kLegStandFrame) {
     e.SetAnimation(boss::kAnimStand);
@@ -137,8 +135,8 @@ void FireRow(CEnemy& e) {
   if (inPeriod == 0 && rowFrame <= kRowShotLast) e.SetAnimation(kAnimRowShot);
   if (inPeriod == kRowShotPeriod - 1) e.SetAnimation(boss::kAnimStand);
   if (inPeriod == 5 && rowFrame >= 0 && rowFrame <= kRowShotLast) {
-    g_World.PlaySE(kRowShotSound);
-    e.ShootFan(2, 40.0f, -35.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 5, 14);
+    world::PlaySE(kRowShotSound);
+    ShootFan(e, 2, 40.0f, -35.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 5, 14);
   }
   if (rowFrame == kRowFrames) {
     boss::StandAndEndAttack(e, 0);
@@ -177,9 +175,9 @@ void LeapAcross(CEnemy& e) {
 // the jump's number.
 void ShootWideningFans(CEnemy& e, float aim) {
   const float step = 5.0f * static_cast<float>(3 - e.work5);
-  e.ShootFan(1, 0.0f, -16.0f, 15.0f, aim, 3, step, 5.0f, 4, 0);
-  e.ShootFan(1, 0.0f, -16.0f, 10.0f, aim, 4, step, 4.4f, 4, 0);
-  e.ShootFan(1, 0.0f, -16.0f, 5.0f, aim, 5, step, 3.8f, 4, 0);
+  ShootFan(e, 1, 0.0f, -16.0f, 15.0f, aim, 3, step, 5.0f, 4, 0);
+  ShootFan(e, 1, 0.0f, -16.0f, 10.0f, aim, 4, step, 4.4f, 4, 0);
+  ShootFan(e, 1, 0.0f, -16.0f, 5.0f, aim, 5, step, 3.8f, 4, 0);
 }
 
 std::int32_t ThreeJumps(CEnemy&) { return 3; }
@@ -202,7 +200,7 @@ constexpr boss::JumpAttack kOneJumpAttack{OneJumpOnly, FanOrBurstJump, -1, false
 
 void WideningJumps(CEnemy& e) {
   if (boss::JumpCycle(e, kWideningAttack) <= 0) return;
-  g_World.PlaySE(kApexSound);
+  world::PlaySE(kApexSound);
   e.SetAnimation(boss::kAnimCrouch);
   ShootWideningFans(e, e.aimAngle);
 }
@@ -212,11 +210,11 @@ void OneJump(CEnemy& e) {
   if (shot <= 0) return;
   e.SetAnimation(boss::kAnimCrouch);
   if (shot == 1) {
-    g_World.PlaySE(kFastFanSound);
-    e.ShootFan(1, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 20.0f, 7.5f, 5, 0);  // B6
+    world::PlaySE(kFastFanSound);
+    ShootFan(e, 1, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 20.0f, 7.5f, 5, 0);  // B6
   } else {
-    g_World.PlaySE(kBurstSound);
-    e.ShootFan(14, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 15);  // B7: bursts where it is left
+    world::PlaySE(kBurstSound);
+    ShootFan(e, 14, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 15);  // B7: bursts where it is left
   }
 }
 
@@ -227,8 +225,8 @@ void ShotUp(CEnemy& e) {
     e.vy = 0.0f;
   }
   if (e.stateTimer == kShotUpFrame) {
-    g_World.PlaySE(kShotUpSound);
-    e.ShootFan(14, 0.0f, -40.0f, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // B5
+    world::PlaySE(kShotUpSound);
+    ShootFan(e, 14, 0.0f, -40.0f, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // B5
   }
   if (e.stateTimer == kShotUpEnd) {
     boss::StandAndEndAttack(e, 0);
@@ -255,8 +253,8 @@ void FreeSummon(CEnemy& e) {
     e.vy = 0.0f;
   }
   if (e.stateTimer == kSummonFrame) {
-    g_World.PlaySE(kSummonSound);
-    g_World.SpawnEnemy(2, 14, e.x + kSummonAhead * static_cast<float>(e.direction), e.y - kSummonHeight, e.direction);
+    world::PlaySE(kSummonSound);
+    world::SpawnEnemy(2, 14, e.x + kSummonAhead * static_cast<float>(e.direction), e.y - kSummonHeight, e.direction);
   }
   if (e.stateTimer > kSummonFrames) boss::EndAttack(e, -1);
   ++e.stateTimer;
@@ -266,7 +264,7 @@ void FreeSummon(CEnemy& e) {
 void Behaviour102(CEnemy& e) {
   if (!boss::StageBossPrologue(e, kBoss)) return;
   if (e.hp <= kFallingBulletsHp && e.age % kFallingBulletPeriod == 0) DropFallingBullet(e);
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   switch (e.state) {
     case boss::kEntranceState:
       boss::Entrance(e);

@@ -12,13 +12,10 @@
 // signal, 1 for exactly one frame (its ring bullets read it).
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -87,8 +84,8 @@ constexpr std::int32_t kSecondAction = 2;
 void ShootColumn(CEnemy& e) {
   const float ahead = 90.0f - 90.0f * static_cast<float>(e.direction);
   for (int i = 0; i < 5; ++i) {
-    g_World.PlaySE(se::kShotSpread);
-    e.ShootFan(15, 0.0f, -5.0f - 16.0f * static_cast<float>(i), 40.0f, ahead, 1, 0.0f, 4.0f, 4, 20);
+    world::PlaySE(se::kShotSpread);
+    ShootFan(e, 15, 0.0f, -5.0f - 16.0f * static_cast<float>(i), 40.0f, ahead, 1, 0.0f, 4.0f, 4, 20);
   }
 }
 
@@ -96,24 +93,24 @@ void ShootColumn(CEnemy& e) {
 void ShootDiagonalFans(CEnemy& e) {
   const float diagonal = e.direction > 0 ? 55.0f : 125.0f;
   for (const float centre : {diagonal, -diagonal}) {
-    for (const float speed : {3.0f, 5.0f}) e.ShootFan(16, 0.0f, -16.0f, 20.0f, centre, 4, 15.0f, speed, 3, 17);
+    for (const float speed : {3.0f, 5.0f}) ShootFan(e, 16, 0.0f, -16.0f, 20.0f, centre, 4, 15.0f, speed, 3, 17);
   }
 }
 
 // R1: a 12-bullet ring around the aim.
-void ShootRing(CEnemy& e, float aim) { e.ShootFan(16, 0.0f, -16.0f, 30.0f, aim, 12, 30.0f, 4.0f, 3, 17); }
+void ShootRing(CEnemy& e, float aim) { ShootFan(e, 16, 0.0f, -16.0f, 30.0f, aim, 12, 30.0f, 4.0f, 3, 17); }
 
 // E1 and E2: four slow emitters, kind 18 at -45 and 135 degrees, kind 19 at
 // 45 and 225.
 void SetEmitters(CEnemy& e) {
-  e.ShootFan(20, 0.0f, -16.0f, 30.0f, 45.0f, 2, 180.0f, 1.0f, 0, 18);
-  e.ShootFan(20, 0.0f, -16.0f, 30.0f, 135.0f, 2, 180.0f, 1.0f, 0, 19);
+  ShootFan(e, 20, 0.0f, -16.0f, 30.0f, 45.0f, 2, 180.0f, 1.0f, 0, 18);
+  ShootFan(e, 20, 0.0f, -16.0f, 30.0f, 135.0f, 2, 180.0f, 1.0f, 0, 19);
 }
 
 // T1: five 3-bullet fans at rising speeds, leaving as one stream.
 void ShootStream(CEnemy& e, float aim) {
   for (int i = 0; i < 5; ++i) {
-    e.ShootFan(15, 0.0f, -16.0f, 20.0f, aim, 3, 15.0f, 4.0f + 0.25f * static_cast<float>(i), 6, 16);
+    ShootFan(e, 15, 0.0f, -16.0f, 20.0f, aim, 3, 15.0f, 4.0f + 0.25f * static_cast<float>(i), 6, 16);
   }
 }
 
@@ -121,7 +118,7 @@ void ShootStream(CEnemy& e, float aim) {
 // bullets (kind 28) wait for the burst signal.
 void ShootVolleyRing(CEnemy& e, std::int32_t ring) {
   const std::int32_t pattern = ring <= 4 ? 15 : 16;
-  e.ShootFan(pattern, 0.0f, -16.0f, 30.0f, 3.0f * static_cast<float>(ring), 12, 30.0f, 2.0f, 3, 28);
+  ShootFan(e, pattern, 0.0f, -16.0f, 30.0f, 3.0f * static_cast<float>(ring), 12, 30.0f, 2.0f, 3, 28);
 }
 
 // A jitter redrawn every frame of some states; no shot of this boss uses it.
@@ -217,7 +214,7 @@ void TurnAtWalls(CEnemy& e) {
 void DiagonalFansJump(CEnemy& e) {
   if (boss::JumpCycle(e, kDiagonalAttack) <= 0) return;
   e.SetAnimation(kAnimApexShot);
-  g_World.PlaySE(se::kShotSpread);
+  world::PlaySE(se::kShotSpread);
   ShootDiagonalFans(e);
 }
 
@@ -226,7 +223,7 @@ void RingFromAJump(CEnemy& e, float aim) {
   RedrawJitter(e, 15);
   if (fired <= 0) return;
   e.SetAnimation(kAnimApexShot);
-  g_World.PlaySE(se::kShotSpread);
+  world::PlaySE(se::kShotSpread);
   ShootRing(e, aim);
   e.work1 = 0;  // no hang
 }
@@ -236,12 +233,12 @@ void StandingRing(CEnemy& e, float aim) {
     e.vx = 0.0f;
     e.vy = 0.0f;
     e.SetAnimation(kAnimStandingRing);
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.stateTimer == kStandingRingFrame) {
     e.SetAnimation(kAnimRingPose);
     ShootRing(e, aim);
-    g_World.PlaySE(se::kShotSpread);
+    world::PlaySE(se::kShotSpread);
   }
   if (e.stateTimer == kStandingRingEnd) {
     boss::StandAndEndAttack(e, 0);
@@ -259,7 +256,7 @@ void EmitterJump(CEnemy& e, float aim) {
   RedrawJitter(e, 15);
   if (fired == kFirstAction) {
     e.SetAnimation(kAnimApexShot);
-    g_World.PlaySE(se::kApexBurst);
+    world::PlaySE(se::kApexBurst);
     SetEmitters(e);
     hangFrames = kEmitterHangFrames;
     action = kSecondAction;
@@ -269,7 +266,7 @@ void EmitterJump(CEnemy& e, float aim) {
       return;
     }
     e.SetAnimation(kAnimApexShot);
-    g_World.PlaySE(se::kShotSpread);
+    world::PlaySE(se::kShotSpread);
     ShootStream(e, aim);
   }
 }
@@ -299,7 +296,7 @@ void VanishingLeap(CEnemy& e) {
       break;
     case kReappearFrame:
       e.SetAnimation(kAnimReappear);
-      g_World.PlaySE(se::kBossShot);
+      world::PlaySE(se::kBossShot);
       e.x = ViewX() + (target > 0 ? kReappearRight : kReappearLeft);
       e.y = ViewY() + kReappearHeight;
       break;
@@ -346,19 +343,19 @@ void FinalVolley(CEnemy& e) {
   }
   if (hangFrames == kBurstAt) {
     burst = 1;
-    g_World.SetFlash(255, 255, 255, 255, 1);
-    g_World.PlaySE(se::kTimeStop);
+    world::SetFlash(255, 255, 255, 255, 1);
+    world::PlaySE(se::kTimeStop);
   } else if (hangFrames == kBurstAt - 1) {
     burst = 0;
   } else if (hangFrames == kFlashEndsAt) {
-    g_World.SetFlash(0, 0, 0, 0, 1);
+    world::SetFlash(0, 0, 0, 0, 1);
   }
 }
 
 // The third stage boss.
 void Behaviour103(CEnemy& e) {
   if (!boss::StageBossPrologue(e, kBoss)) return;
-  const float aim = e.AimAtPlayer();
+  const float aim = AimAtPlayer(e);
   switch (e.state) {
     case boss::kEntranceState:
       boss::Entrance(e);

@@ -15,14 +15,10 @@
 // own rotation.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -125,17 +121,17 @@ constexpr std::int32_t kHopHangFrames = 15;
 // J1-J4: two slow 20-bullet rings 4 degrees apart and two fast 10-bullet
 // rings whose bullets curve one each way.
 void ShootApexVolley(CEnemy& e) {
-  e.ShootFan(8, 0.0f, -32.0f, 25.0f, 2.0f, 20, 18.0f, 2.0f, 4, 0);
-  e.ShootFan(8, 0.0f, -32.0f, 25.0f, -2.0f, 20, 18.0f, 2.0f, 4, 0);
-  e.ShootFan(8, 0.0f, -32.0f, 25.0f, 0.0f, 10, 36.0f, 5.0f, 4, 21);
-  e.ShootFan(8, 0.0f, -32.0f, 25.0f, 0.0f, 10, 36.0f, 5.0f, 4, 22);
+  ShootFan(e, 8, 0.0f, -32.0f, 25.0f, 2.0f, 20, 18.0f, 2.0f, 4, 0);
+  ShootFan(e, 8, 0.0f, -32.0f, 25.0f, -2.0f, 20, 18.0f, 2.0f, 4, 0);
+  ShootFan(e, 8, 0.0f, -32.0f, 25.0f, 0.0f, 10, 36.0f, 5.0f, 4, 21);
+  ShootFan(e, 8, 0.0f, -32.0f, 25.0f, 0.0f, 10, 36.0f, 5.0f, 4, 22);
 }
 
 // U1-U3: five bullets over the upper half (0, -30, -90, -150, 180 degrees).
 void ShootUpwardFan(CEnemy& e) {
-  e.ShootFan(12, 0.0f, -15.0f, 30.0f, -15.0f, 2, 30.0f, 6.0f, 6, 0);
-  e.ShootFan(12, 0.0f, -15.0f, 30.0f, -165.0f, 2, 30.0f, 6.0f, 6, 0);
-  e.ShootFan(12, 0.0f, -15.0f, 30.0f, -90.0f, 1, 0.0f, 6.0f, 6, 0);
+  ShootFan(e, 12, 0.0f, -15.0f, 30.0f, -15.0f, 2, 30.0f, 6.0f, 6, 0);
+  ShootFan(e, 12, 0.0f, -15.0f, 30.0f, -165.0f, 2, 30.0f, 6.0f, 6, 0);
+  ShootFan(e, 12, 0.0f, -15.0f, 30.0f, -90.0f, 1, 0.0f, 6.0f, 6, 0);
 }
 
 // S1-S3: the spray's three turning streams; the side the boss hangs on sets
@@ -145,11 +141,11 @@ void ShootSpray(CEnemy& e, std::int32_t side) {
   const float turn = static_cast<float>(t);
   const bool left = side == 0;
   if (t % 6 == 0) {
-    e.ShootFan(8, 0.0f, 16.0f, left ? 25.0f : 0.0f, left ? 3.0f * turn : -3.0f * turn, 4, 90.0f, 4.0f, 3, 0);
+    ShootFan(e, 8, 0.0f, 16.0f, left ? 25.0f : 0.0f, left ? 3.0f * turn : -3.0f * turn, 4, 90.0f, 4.0f, 3, 0);
   }
-  if (t % 12 == 4) e.ShootFan(12, 0.0f, 16.0f, left ? 25.0f : 0.0f, 5.0f * turn, 3, 120.0f, left ? 5.0f : 4.0f, 3, 0);
+  if (t % 12 == 4) ShootFan(e, 12, 0.0f, 16.0f, left ? 25.0f : 0.0f, 5.0f * turn, 3, 120.0f, left ? 5.0f : 4.0f, 3, 0);
   if (t % 12 == 8)
-    e.ShootFan(0, 0.0f, 16.0f, left ? 25.0f : 0.0f, 2.0f * turn, left ? 5 : 4, 72.0f, left ? 3.0f : 4.0f, 3, 0);
+    ShootFan(e, 0, 0.0f, 16.0f, left ? 25.0f : 0.0f, 2.0f * turn, left ? 5 : 4, 72.0f, left ? 3.0f : 4.0f, 3, 0);
 }
 
 void Decide(CEnemy& e) {
@@ -210,7 +206,7 @@ void WallDash(CEnemy& e) {
     if (++frames > kClingFrames) {
       step = kDash;
       e.SetAnimation(kAnimDash);
-      g_World.PlaySE(se::kShotThrust);
+      world::PlaySE(se::kShotThrust);
       e.vx = CosDeg(kDashAngle) * kDashSpeed * static_cast<float>(e.direction);
       e.vy = SinDeg(kDashAngle) * kDashSpeed;
       frames = 0;
@@ -219,8 +215,8 @@ void WallDash(CEnemy& e) {
   }
   if (step == kDash) {
     if (e.age % 2 == 0) {
-      g_World.SpawnEffectWithParam(kTrailEffect, e.x, e.y - 16.0f, e.direction,
-                                   kDashAngle * static_cast<float>(e.direction));
+      world::SpawnEffectWithParam(kTrailEffect, e.x, e.y - 16.0f, e.direction,
+                                  kDashAngle * static_cast<float>(e.direction));
     }
     if (e.LandOnFloor() != 0) {
       e.angle = 0.0f;
@@ -261,7 +257,7 @@ void ApexVolley(CEnemy& e) {
     e.timer2 = 0;
     apexCount = 0;
     e.SetAnimation(boss::kAnimJump);
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = Roll(100) < 50 ? 1.5f : 0.0f;  // to the right, whatever the facing
     e.vy = -15.0f;
     e.phase = kApexPending;
@@ -272,7 +268,7 @@ void ApexVolley(CEnemy& e) {
   if (e.phase == kApexPending) e.vy += kGravity;
   if (e.vy == 0.0f && apexCount == 0) {
     e.SetAnimation(kAnimVolley);
-    g_World.PlaySE(se::kTimeStop);
+    world::PlaySE(se::kTimeStop);
     ShootApexVolley(e);
     ++apexCount;
   }
@@ -291,14 +287,14 @@ void GlideAndTurn(CEnemy& e) {
     if (e.angle > 180.0f) e.angle -= 360.0f;
   }
   if (e.stateTimer == kGlideFrames) {
-    e.TurnAwayFromPlayer();
+    TurnAwayFromPlayer(e);
     e.vx = 0.0f;
     e.vy = 0.0f;
   }
 }
 
 void StartGlide(CEnemy& e, float targetFromLeft) {
-  e.FacePlayer();
+  FacePlayer(e);
   e.pivotX = 0.0f;
   e.pivotY = kPivotY;
   e.timer2 = 0;
@@ -316,8 +312,8 @@ void Dive(CEnemy& e) {
   if (e.stateTimer == 0) StartGlide(e, e.x - ViewX() <= kMiddle ? kHighPointRight : kHighPointLeft);
   GlideAndTurn(e);
   if (e.stateTimer == kDiveFrame) {
-    e.FacePlayer();
-    g_World.PlaySE(se::kShotThrust);
+    FacePlayer(e);
+    world::PlaySE(se::kShotThrust);
     step = 1;
     e.vx = 0.0f;
     e.vy = kDiveSpeed;
@@ -327,10 +323,10 @@ void Dive(CEnemy& e) {
     e.angle = kHeadDown;
   }
   if (step == 1) {
-    if (e.stateTimer % kDiveTrailPeriod == 0) g_World.SpawnEffectWithParam(kTrailEffect, e.x, e.y, 1, e.angle);
+    if (e.stateTimer % kDiveTrailPeriod == 0) world::SpawnEffectWithParam(kTrailEffect, e.x, e.y, 1, e.angle);
     if (e.LandOnFloor() != 0) {
-      g_World.SpawnEffect(kLandingEffect, e.x, e.y, e.direction);
-      g_World.PlaySE(se::kShotBouncer);
+      world::SpawnEffect(kLandingEffect, e.x, e.y, e.direction);
+      world::PlaySE(se::kShotBouncer);
       e.angle = 0.0f;
       step = 2;
       e.SetAnimation(boss::kAnimJump);
@@ -373,9 +369,9 @@ std::int32_t HangingHop(CEnemy& e, const boss::JumpAttack& attack) {
 // X1: a diagonal cross of curving emitters from the top of a hop.
 void CrossHop(CEnemy& e) {
   if (HangingHop(e, kCrossHopAttack) != kApexPending) return;
-  g_World.PlaySE(se::kTimeStop);
+  world::PlaySE(se::kTimeStop);
   e.SetAnimation(boss::kAnimCrouch);
-  e.ShootFan(12, 0.0f, -16.0f, 30.0f, 90.0f, 4, 90.0f, 4.0f, 3, 24);
+  ShootFan(e, 12, 0.0f, -16.0f, 30.0f, 90.0f, 4, 90.0f, 4.0f, 3, 24);
   e.work1 = kHopHangFrames;
 }
 
@@ -383,9 +379,9 @@ void CrossHop(CEnemy& e) {
 void FinalHop(CEnemy& e) {
   if (HangingHop(e, kFinalHopAttack) != kApexPending) return;
   e.vx = 0.0f;
-  g_World.PlaySE(se::kApexBurst);
+  world::PlaySE(se::kApexBurst);
   e.SetAnimation(boss::kAnimCrouch);
-  e.ShootFan(12, 0.0f, -16.0f, 30.0f, static_cast<float>(e.age), 8, 45.0f, 4.0f, 3, 27);
+  ShootFan(e, 12, 0.0f, -16.0f, 30.0f, static_cast<float>(e.age), 8, 45.0f, 4.0f, 3, 27);
   e.work1 = kHopHangFrames;
 }
 
@@ -397,15 +393,15 @@ void Scatter(CEnemy& e) {
   if (t == 0) {
     signal = kPiecesScatter;
     e.SetAnimation(kAnimScatter);
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (t >= kScatterPeriod && t <= kScatterLast && t % kScatterPeriod == 0) {
     e.childParam = static_cast<float>(Roll(360));  // the piece's launch angle
-    g_World.PlaySE(se::kSpinAttack);
+    world::PlaySE(se::kSpinAttack);
     e.SpawnChild(2, 62, e.x, e.y - kScatterHeight, e.direction);
     const float smokeX = e.x + 50.0f - static_cast<float>(Roll(100));
     const float smokeY = e.y + 50.0f - static_cast<float>(Roll(100));
-    g_World.SpawnEffect(0, smokeX, smokeY, e.direction);
+    world::SpawnEffect(0, smokeX, smokeY, e.direction);
   }
   const bool touchable = t < kUntouchableFrom || t > kUntouchableTo;
   e.harmful = touchable ? 1 : 0;
@@ -413,7 +409,7 @@ void Scatter(CEnemy& e) {
   if (t == kScatteredPoseFrame) e.SetAnimation(kAnimScattered);
   if (t == kRecallFrame) {
     signal = kPiecesCalledBack;
-    if (const CPlayer* player = g_World.player.get()) {
+    if (const auto player = world::Player()) {
       e.x = player->x;
       e.y = player->y;
     }
@@ -449,8 +445,8 @@ void CeilingSpray(CEnemy& e) {
   GlideAndTurn(e);
   if (t >= kSprayFrom && t <= kSprayTo) {
     e.SetAnimation(kAnimVolley);
-    g_World.SpawnEffect(0, e.x, e.y + 16.0f, e.direction);
-    if (t % 10 == 0) g_World.PlaySE(se::kBossShot);
+    world::SpawnEffect(0, e.x, e.y + 16.0f, e.direction);
+    if (t % 10 == 0) world::PlaySE(se::kBossShot);
     ShootSpray(e, side);
   }
   if (t == kFollowUpFrame) followUp = Roll(3);

@@ -12,13 +12,10 @@
 #include <algorithm>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -125,11 +122,11 @@ void ShockWave(CEnemy& e) {
     e.SetAnimation(kAnimCharge);
     e.vx = 0.0f;
     e.vy = 0.0f;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.stateTimer == kWaveFrame) {
     e.SetAnimation(kAnimLanded);
-    g_World.PlaySE(se::kShotThrust);
+    world::PlaySE(se::kShotThrust);
     e.SpawnChild(2, 15, e.x + kWaveAhead * static_cast<float>(e.direction), e.y - kWaveHeight, e.direction);
   }
   if (e.stateTimer <= kShockWaveFrames) {
@@ -146,7 +143,7 @@ void ShockWave(CEnemy& e) {
 void ShootLine(CEnemy& e, float aim) {
   for (int i = 0; i < 5; ++i) {
     const float f = static_cast<float>(i);
-    e.ShootFan(21, -20.0f + 20.0f * f, -40.0f + 10.0f * f, 0.0f, aim, 1, 0.0f, 4.5f, 4, 0);
+    ShootFan(e, 21, -20.0f + 20.0f * f, -40.0f + 10.0f * f, 0.0f, aim, 1, 0.0f, 4.5f, 4, 0);
   }
 }
 
@@ -173,7 +170,7 @@ void LeapAcross(CEnemy& e, float aim) {
     e.vy += kGravity;  // no cap and no walls: the jump lands where it aims
     for (const std::int32_t frame : kLineFrames) {
       if (e.stateTimer == frame) {
-        g_World.PlaySE(se::kGunFire);
+        world::PlaySE(se::kGunFire);
         ShootLine(e, aim);
       }
     }
@@ -191,7 +188,7 @@ void LeapAcross(CEnemy& e, float aim) {
 void SpinningJump(CEnemy& e) {
   auto& inAir = e.work5;
   if (e.stateTimer == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.SetAnimation(kAnimCharge);
     e.timer2 = 0;
     e.phase = 1;
@@ -199,14 +196,14 @@ void SpinningJump(CEnemy& e) {
     e.vx = kSpinJumpVx * static_cast<float>(e.direction);
     e.vy = kSpinJumpVy;
     inAir = 1;
-    g_World.PlaySE(se::kSpinAttack);
+    world::PlaySE(se::kSpinAttack);
   }
   if (e.HitWall()) {
     e.vx = -e.vx;
     e.direction = static_cast<std::int8_t>(-e.direction);
   }
   if (inAir == 1 && e.stateTimer % kTrailPeriod == 0) {
-    g_World.SpawnEffectWithParam(kTrailEffect, e.x, e.y - 16.0f, e.direction, 0.0f);
+    world::SpawnEffectWithParam(kTrailEffect, e.x, e.y - 16.0f, e.direction, 0.0f);
   }
   if (e.phase == 1) {
     e.vy += kGravity;
@@ -219,7 +216,7 @@ void SpinningJump(CEnemy& e) {
       inAir = 0;
       if (e.timer2 == 0) {
         const float d = static_cast<float>(e.direction);
-        g_World.PlaySE(se::kShotThrust);
+        world::PlaySE(se::kShotThrust);
         e.SpawnChild(2, 16, e.x + kWaveAhead * d, e.y - kWaveHeight, e.direction);
         e.SpawnChild(2, 16, e.x - kWaveAhead * d, e.y - kWaveHeight, static_cast<std::int8_t>(-e.direction));
       }
@@ -341,7 +338,7 @@ void PlainJump(CEnemy& e) {
 // The fifth stage boss.
 void Behaviour105(CEnemy& e) {
   if (!boss::StageBossPrologue(e, kBoss)) return;
-  const float aim = e.AimAtPlayer();
+  const float aim = AimAtPlayer(e);
   switch (e.state) {
     case boss::kEntranceState:
       boss::Entrance(e);

@@ -17,15 +17,11 @@
 #include <cmath>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -124,7 +120,7 @@ bool OnUpperLevel(const CEnemy& e) { return e.y - ViewY() < kUpperLevelBelow; }
 
 // The aim from a point to the player's middle.
 float AimFrom(float px, float py) {
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   if (!player) return 0.0f;
   const float dy = player->y - static_cast<float>(player->height / 2) - py;
   return std::atan2(dy, player->x - px) * 180.0f / kAimPi;
@@ -261,7 +257,7 @@ void TeleportUp(CEnemy& e) {
   if (WeakNow(e)) return;
   if (e.stateTimer == 0) {
     step = kFadingOut;
-    g_World.PlaySE(se::kShotDrifter);
+    world::PlaySE(se::kShotDrifter);
   }
   Walk(e);
   if (step == kFadingOut) {
@@ -274,7 +270,7 @@ void TeleportUp(CEnemy& e) {
   } else if (step == kFadingIn) {
     leaving = 0;
     if (e.alpha == 0) {
-      g_World.PlaySE(se::kShotDrifter);
+      world::PlaySE(se::kShotDrifter);
       if (Roll(100) < 25) {  // still invisible: straight to the sides
         Enter(e, kSideToSide);
         e.timer2 = 0;
@@ -299,7 +295,7 @@ void TeleportDown(CEnemy& e) {
   if (WeakNow(e)) return;
   if (e.stateTimer == 0) {
     step = kFadingOut;
-    g_World.PlaySE(se::kShotDrifter);
+    world::PlaySE(se::kShotDrifter);
   }
   Walk(e);
   if (step == kFadingOut) {
@@ -323,16 +319,16 @@ void TeleportDown(CEnemy& e) {
 
 // U1: an upward fan of five from -150 to -30 degrees.
 void ShootUpwardFan(CEnemy& e) {
-  g_World.PlaySE(se::kBossRing);
-  e.ShootFan(22, 13.0f, -32.0f, 0.0f, -90.0f, 5, 30.0f, 2.0f, 4, 29);
+  world::PlaySE(se::kBossRing);
+  ShootFan(e, 22, 13.0f, -32.0f, 0.0f, -90.0f, 5, 30.0f, 2.0f, 4, 29);
 }
 
 // R1: a ring of five at a random turn and a speed from 1.00 to 1.99.
 void ShootRandomRing(CEnemy& e) {
   auto& jitter = e.homeX;
   jitter = static_cast<float>(Roll(100)) * 0.01f;
-  g_World.PlaySE(se::kBossRing);
-  e.ShootFan(32, 13.0f, -24.0f, 5.0f, static_cast<float>(Roll(360)), 5, 72.0f, 1.0f + jitter, 4, 45);
+  world::PlaySE(se::kBossRing);
+  ShootFan(e, 32, 13.0f, -24.0f, 5.0f, static_cast<float>(Roll(360)), 5, 72.0f, 1.0f + jitter, 4, 45);
 }
 
 // States 15 and 17: walking while firing, then a teleport at 120.
@@ -380,7 +376,7 @@ void Satellites(CEnemy& e) {
   e.vx = 0.0f;
   e.vy = 0.0f;
   if (e.stateTimer % kSatellitePeriod == 0 && e.stateTimer < kSatelliteFrames) {
-    g_World.PlaySE(se::kRingBurst);
+    world::PlaySE(se::kRingBurst);
     e.SpawnChild(2, OnUpperLevel(e) ? 19 : 18, e.x, e.y - 16.0f, e.direction);
   }
   if (e.stateTimer == kSatelliteFrames) {
@@ -397,8 +393,8 @@ void Satellites(CEnemy& e) {
 // boss (x + pointDx, y + dy), along `aim`.
 void ShootStream(CEnemy& e, float pointDx, float dy, float aim) {
   const float dx = pointDx * static_cast<float>(e.direction);
-  e.ShootFan(27, dx, dy, 0.0f, aim, 1, 0.0f, 12.0f, 6, 38);
-  e.ShootFan(28, dx, dy, 0.0f, aim, 1, 0.0f, 0.0f, 0, 37);
+  ShootFan(e, 27, dx, dy, 0.0f, aim, 1, 0.0f, 12.0f, 6, 38);
+  ShootFan(e, 28, dx, dy, 0.0f, aim, 1, 0.0f, 0.0f, 0, 37);
 }
 
 // The streams of one side: 25 frames from the point left of the boss, then
@@ -408,7 +404,7 @@ bool SideStreams(CEnemy& e) {
   auto& aim = e.homeX;
   const float pointDx = frame < kSecondPoint ? -kGunSide : kGunSide;
   if (frame == 0 || frame == kSecondPoint) {
-    g_World.PlaySE(se::kHeavyGun);
+    world::PlaySE(se::kHeavyGun);
     aim = AimFrom(e.x + pointDx, e.y - 16.0f);
   }
   if (frame < kStreamFrames || (frame >= kSecondPoint && frame < kStreamsEnd)) ShootStream(e, pointDx, -16.0f, aim);
@@ -501,15 +497,15 @@ void SlowVolley(CEnemy& e) {
   auto& leftAim = e.homeX;
   auto& rightAim = e.homeY;
   auto& speedStep = e.counter2;
-  g_World.PlaySE(se::kHeavyGun);
+  world::PlaySE(se::kHeavyGun);
   for (int round = 0; round < kSlowShotRounds; ++round) {
     leftAim = GunAim(e, kGuns[0]) + static_cast<float>(Roll(60) - 30);
     rightAim = GunAim(e, kGuns[1]) + static_cast<float>(Roll(60) - 30);
     speedStep = Roll(30);
     const float speed = 1.0f + 0.1f * static_cast<float>(speedStep);
     const float d = static_cast<float>(e.direction);
-    e.ShootFan(32, -kGunSide * d, -kSlowShotHeight, 5.0f, leftAim, 1, 0.0f, speed, 4, 45);
-    e.ShootFan(32, kGunSide * d, -kSlowShotHeight, 5.0f, rightAim, 1, 0.0f, speed, 4, 45);
+    ShootFan(e, 32, -kGunSide * d, -kSlowShotHeight, 5.0f, leftAim, 1, 0.0f, speed, 4, 45);
+    ShootFan(e, 32, kGunSide * d, -kSlowShotHeight, 5.0f, rightAim, 1, 0.0f, speed, 4, 45);
   }
   leftAim = GunAim(e, kGuns[0]);
   rightAim = GunAim(e, kGuns[1]);
@@ -520,7 +516,7 @@ void FinalHover(CEnemy& e) {
   auto& clock = e.work1;
   auto& cycle = e.timer2;
   if (e.stateTimer == 0) {
-    g_World.PlaySE(se::kShotDrifter);
+    world::PlaySE(se::kShotDrifter);
     step = kLeaving;
     e.counter = 0;
     e.counter2 = 0;
@@ -566,7 +562,7 @@ void FinalHover(CEnemy& e) {
 void Behaviour106(CEnemy& e) {
   if (!boss::StageBossPrologue(e, kBoss)) return;
   --e.work3;
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   switch (e.state) {
     case boss::kEntranceState:
       boss::Entrance(e);

@@ -14,12 +14,10 @@
 // a jump, or the frame of a leg.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -66,19 +64,19 @@ constexpr boss::RollLink kJumpLinks[] = {
 // A1: one shot along the aim, turned 4 degrees further up with each shot.
 void ShootSweep(CEnemy& e) {
   const float c = static_cast<float>(e.counter);
-  e.ShootFan(24, 0.0f, -16.0f, 10.0f, e.aimAngle - 4.0f * c * Facing(e), 1, 0.0f, 9.0f, 4, 32);
+  ShootFan(e, 24, 0.0f, -16.0f, 10.0f, e.aimAngle - 4.0f * c * Facing(e), 1, 0.0f, 9.0f, 4, 32);
 }
 
 // A2: deliberately not mirrored by the facing: from 12 below the aim to 8
 // above it facing right, from 12 to 32 below it facing left.
 void ShootHighSweep(CEnemy& e) {
   const float c = static_cast<float>(e.counter);
-  e.ShootFan(24, 0.0f, -16.0f, 10.0f, e.aimAngle - 4.0f * c + 12.0f * Facing(e), 1, 0.0f, 9.0f, 4, 32);
+  ShootFan(e, 24, 0.0f, -16.0f, 10.0f, e.aimAngle - 4.0f * c + 12.0f * Facing(e), 1, 0.0f, 9.0f, 4, 32);
 }
 
 // The shell flies along the boss's aimAngle; it is spawned facing right.
 void ThrowShell(CEnemy& e) {
-  g_World.PlaySE(kShellSound);
+  world::PlaySE(kShellSound);
   e.SetAnimation(kAnimShot);
   e.SpawnChild(2, 20, e.x + 16.0f * Facing(e), e.y - 16.0f, 1);
 }
@@ -87,11 +85,11 @@ bool AtApex(const CEnemy& e) { return e.vy == 0.0f; }
 
 void SweepShots(CEnemy& e) {
   auto& shots = e.counter;
-  if (e.stateTimer == 30) e.aimAngle = e.AimAtPlayer();
+  if (e.stateTimer == 30) e.aimAngle = AimAtPlayer(e);
   if (e.stateTimer < 31) return;
   e.SetAnimation(kAnimShot);
   if (shots < 4) {
-    g_World.PlaySE(kSweepSound);
+    world::PlaySE(kSweepSound);
     ShootSweep(e);
     ++shots;
   }
@@ -104,27 +102,27 @@ void HighSweepShots(CEnemy& e) {
   if (e.stateTimer >= 21) {
     e.SetAnimation(kAnimShot);
     if (shots < 6) {
-      g_World.PlaySE(kSweepSound);
+      world::PlaySE(kSweepSound);
       ShootHighSweep(e);
       ++shots;
     }
   }
-  if (e.stateTimer == 30) e.aimAngle = e.AimAtPlayer();
+  if (e.stateTimer == 30) e.aimAngle = AimAtPlayer(e);
   if (e.stateTimer == 40) shots = 0;
 }
 
 // R1 and R2: two 18-bullet rings 10 degrees apart, one slowing, one straight.
 void RingShots(CEnemy& e) {
   if (!AtApex(e)) return;
-  g_World.PlaySE(kSweepSound);
+  world::PlaySE(kSweepSound);
   e.SetAnimation(kAnimShot);
-  e.ShootFan(24, 0.0f, -16.0f, 10.0f, 0.0f, 18, 20.0f, 5.0f, 4, 32);
-  e.ShootFan(24, 0.0f, -16.0f, 10.0f, 10.0f, 18, 20.0f, 5.0f, 4, 0);
+  ShootFan(e, 24, 0.0f, -16.0f, 10.0f, 0.0f, 18, 20.0f, 5.0f, 4, 32);
+  ShootFan(e, 24, 0.0f, -16.0f, 10.0f, 10.0f, 18, 20.0f, 5.0f, 4, 0);
 }
 
 void ShellShot(CEnemy& e) {
   if (e.stateTimer != 30) return;
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   ThrowShell(e);
 }
 
@@ -132,14 +130,14 @@ void ShellShot(CEnemy& e) {
 void SprayShots(CEnemy& e) {
   if (!AtApex(e)) return;
   e.SetAnimation(kAnimShot);
-  g_World.PlaySE(kSpraySound);
-  e.ShootFan(8, 0.0f, -16.0f, 0.0f, -90.0f, 6, 18.0f, 5.0f, 4, 36);
+  world::PlaySE(kSpraySound);
+  ShootFan(e, 8, 0.0f, -16.0f, 0.0f, -90.0f, 6, 18.0f, 5.0f, 4, 36);
 }
 
 // Along aim + 10 d, the aim and aim - 10 d.
 void ThreeShellShots(CEnemy& e) {
   if (e.stateTimer == 20) {
-    e.aimAngle = e.AimAtPlayer() + 10.0f * Facing(e);
+    e.aimAngle = AimAtPlayer(e) + 10.0f * Facing(e);
   } else if (e.stateTimer == 25 || e.stateTimer == 30) {
     e.aimAngle -= 10.0f * Facing(e);
   } else {
@@ -198,7 +196,7 @@ void JumpFrame(CEnemy& e, const JumpState& jump) {
     e.SetAnimation(boss::kAnimJump);
     e.vx = jump.vx * Facing(e);
     e.vy = jump.vy;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.HitWall()) {
     e.vx = -e.vx;
@@ -272,7 +270,7 @@ void WarpRun(CEnemy& e, const WarpLeg (&legs)[kLegs], std::int8_t startDirection
   if (legFrame == 0) {
     e.vx = (ViewX() + l.x - e.x) / static_cast<float>(kGlideFrames);
     e.vy = (ViewY() + l.y - e.y) / static_cast<float>(kGlideFrames);
-    g_World.PlaySE(kWarpSound);
+    world::PlaySE(kWarpSound);
   }
   if (legFrame == kGlideFrames) {
     e.vx = 0.0f;

@@ -17,12 +17,10 @@
 // angle (the missile starts along it).
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -136,24 +134,24 @@ void BackToDecision(CEnemy& e, std::int32_t startTimer) {
 // --- Shots ---
 
 // P1: a pair to the left and right.
-void ShootSidePair(CEnemy& e) { e.ShootFan(34, 0.0f, -16.0f, 10.0f, 90.0f, 2, 180.0f, 8.0f, 4, 42); }
+void ShootSidePair(CEnemy& e) { ShootFan(e, 34, 0.0f, -16.0f, 10.0f, 90.0f, 2, 180.0f, 8.0f, 4, 42); }
 // P2: straight up.
-void ShootUpward(CEnemy& e) { e.ShootFan(34, 0.0f, -16.0f, 30.0f, -90.0f, 1, 0.0f, 12.0f, 5, 39); }
+void ShootUpward(CEnemy& e) { ShootFan(e, 34, 0.0f, -16.0f, 30.0f, -90.0f, 1, 0.0f, 12.0f, 5, 39); }
 // P3: leaning 5 degrees further toward the facing side with each shot.
 void ShootSweep(CEnemy& e) {
   const float c = static_cast<float>(e.counter);
   const float centre = e.direction > 0 ? -85.0f + 5.0f * c : -95.0f - 5.0f * c;
-  e.ShootFan(34, 0.0f, -16.0f, 30.0f, centre, 1, 0.0f, 12.0f, 5, 39);
+  ShootFan(e, 34, 0.0f, -16.0f, 30.0f, centre, 1, 0.0f, 12.0f, 5, 39);
 }
 // P4: one fast shot straight up, of the kind that stops above the view and
 // later fires down at the player.
-void ShootFast(CEnemy& e) { e.ShootFan(34, 0.0f, -16.0f, 10.0f, -90.0f, 1, 0.0f, 15.0f, 10, 40); }
+void ShootFast(CEnemy& e) { ShootFan(e, 34, 0.0f, -16.0f, 10.0f, -90.0f, 1, 0.0f, 15.0f, 10, 40); }
 
 // A homing missile starts along the boss's aimAngle.
 void LaunchMissile(CEnemy& e, float angle) {
   e.aimAngle = angle;
   e.SpawnChild(2, 23, e.x, e.y - 24.0f, 1);
-  g_World.PlaySE(kMissileSound);
+  world::PlaySE(kMissileSound);
 }
 
 // --- State 11: the perch leap with apex shots ---
@@ -186,7 +184,7 @@ void PerchLeap(CEnemy& e) {
     shotMode = kNoShot;
   } else if (shotMode >= kFirstUpShot && shotMode <= kLastUpShot && e.stateTimer % 5 == 3) {
     e.SetAnimation(kAnimShot);
-    g_World.PlaySE(kUpShotSound);
+    world::PlaySE(kUpShotSound);
     ShootUpward(e);
     ++shotMode;
   }
@@ -215,11 +213,11 @@ void UpwardSweep(CEnemy& e) {
     shots = 0;
     e.counter2 = 0;
     e.phase = 0;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.stateTimer % 5 == 3 && shots < kSweepShots) {
     e.SetAnimation(kAnimSweep);
-    g_World.PlaySE(kUpShotSound);
+    world::PlaySE(kUpShotSound);
     ShootSweep(e);
     ++shots;
   }
@@ -271,7 +269,7 @@ void MiddleShot(CEnemy& e) {
   } else {
     if (e.timer2 == kFastShotFrame) {
       e.SetAnimation(kAnimSweep);
-      g_World.PlaySE(kFastShotSound);
+      world::PlaySE(kFastShotSound);
       ShootFast(e);
     }
     if (e.timer2 > kFiringEnd) {
@@ -296,7 +294,7 @@ void Missiles(CEnemy& e) {
   e.work3 = kMissileCooldown;
   if (e.stateTimer == 0) {
     e.SetAnimation(boss::kAnimJump);
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = 0.0f;
     e.vy = kMissileJumpVy;
     launched = 0;

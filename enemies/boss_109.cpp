@@ -4,12 +4,11 @@
 // single explosion for a defeat. Types: 109.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_101.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ constexpr std::int32_t kClearItem = 11;
 constexpr std::int32_t kGroundedBeforeGauge = 10;
 
 void Defeat(CEnemy& e) {
-  g_World.SpawnEffect(kDefeatEffect, e.x, e.y, e.direction);
+  world::SpawnEffect(kDefeatEffect, e.x, e.y, e.direction);
   e.DetachBossGauge();
-  g_World.DropItem(kClearItem, e.x, e.y);
+  world::DropItem(kClearItem, e.x, e.y);
   e.Release();
 }
 
@@ -36,7 +35,7 @@ void Entrance(CEnemy& e) {
   if (!grounded) e.vy += kGravity;
   if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
   if (!grounded) return;
-  e.FacePlayer();
+  FacePlayer(e);
   if (e.stateTimer > kGroundedBeforeGauge) {
     e.AttachBossGauge();
     e.state = boss::kDecisionState;
@@ -54,7 +53,7 @@ void Behaviour109(CEnemy& e) {
     return;
   }
   if (e.hit) e.invincible = kBossInvincibility;
-  const float aim = e.AimAtPlayer();
+  const float aim = AimAtPlayer(e);
   if (e.state == boss::kEntranceState) {
     Entrance(e);
   } else {

@@ -13,12 +13,10 @@
 // homeX the falling bullet's random angle; timer2 sub-step frames.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -122,7 +120,7 @@ constexpr const char* kCraftMusic = "data/BGM/UFO.ogg";
 float Dir(const CEnemy& e) { return static_cast<float>(e.direction); }
 
 void FireCross(CEnemy& e, std::int32_t pattern, float centre) {
-  e.ShootFan(pattern, 0.0f, -24.0f, 20.0f, centre, 4, 90.0f, 15.0f, 4, 0);
+  ShootFan(e, pattern, 0.0f, -24.0f, 20.0f, centre, 4, 90.0f, 15.0f, 4, 0);
 }
 
 // One frame of the crosses' schedule at clock c. The first cross turns with
@@ -133,7 +131,7 @@ void CrossSchedule(CEnemy& e, std::int32_t c, std::int32_t& a, std::int32_t& b, 
   for (const std::int32_t round : kCrossRounds) {
     const std::int32_t t = c - round;
     if (t == kFirstCross.start) {
-      g_World.PlaySE(kCrossSound);
+      world::PlaySE(kCrossSound);
       a = aStart;
     }
     if (t > kFirstCross.start && t <= kFirstCross.holdEnd) {
@@ -141,7 +139,7 @@ void CrossSchedule(CEnemy& e, std::int32_t c, std::int32_t& a, std::int32_t& b, 
       if (t <= kFirstCross.turnEnd) ++a;
     }
     if (t == kSecondCross.start) {
-      g_World.PlaySE(kCrossSound);
+      world::PlaySE(kCrossSound);
       b = bStart;
     }
     if (t > kSecondCross.start && t <= kSecondCross.holdEnd) {
@@ -197,13 +195,13 @@ bool Hang(CEnemy& e) {
 void Entrance(CEnemy& e) {
   e.HitWallStop();
   e.HitCeilingPush();
-  if (e.stateTimer == 0) e.FacePlayer();
+  if (e.stateTimer == 0) FacePlayer(e);
   if (e.stateTimer == kEntrancePoseAt) e.SetAnimation(kAnimEntrancePose);
   if (e.stateTimer == kEntranceFrames) {
     e.state = kDecision;
     e.stateTimer = 0;
     e.counter = 0;
-    g_World.SetInputEnabled(1);
+    world::SetInputEnabled(1);
   }
   ++e.stateTimer;
 }
@@ -260,18 +258,18 @@ void GroundCrosses(CEnemy& e) {
 void HopShots(CEnemy& e) {
   if (e.counter != 0 || !(e.vy > -kApexBand && e.vy < kApexBand)) return;
   e.counter = 1;
-  g_World.PlaySE(kHopShotSound);
+  world::PlaySE(kHopShotSound);
   e.SetAnimation(kAnimCast);
   const float ahead = 90.0f - 90.0f * Dir(e);
-  e.ShootFan(40, 0.0f, -24.0f, 5.0f, ahead, 1, 0.0f, 2.4f, 5, 8);
-  e.ShootFan(40, 0.0f, -24.0f, 10.0f, ahead, 1, 0.0f, 4.8f, 5, 8);
+  ShootFan(e, 40, 0.0f, -24.0f, 5.0f, ahead, 1, 0.0f, 2.4f, 5, 8);
+  ShootFan(e, 40, 0.0f, -24.0f, 10.0f, ahead, 1, 0.0f, 4.8f, 5, 8);
 }
 
 void HopBubbles(CEnemy& e) {
   if (e.work1 == 0 && e.vy > -kApexBand && e.vy < kApexBand) {
     e.work1 = 1;
     e.SetAnimation(kAnimCast);
-    g_World.PlaySE(kThrowSound);
+    world::PlaySE(kThrowSound);
   }
   if (e.work1 == 1 && e.counter < kBubbles) {
     ++e.counter;  // the bubble reads its throw number from it
@@ -281,12 +279,12 @@ void HopBubbles(CEnemy& e) {
 
 // A bullet from a random place on the view's top edge, falling at 46-135 degrees.
 void HopRain(CEnemy& e) {
-  if (e.stateTimer == kRainFrom) g_World.PlaySE(kThrowSound);
+  if (e.stateTimer == kRainFrom) world::PlaySE(kThrowSound);
   if (e.stateTimer <= kRainFrom) return;
   e.SetAnimation(kAnimCast);
   e.homeX = static_cast<float>(Roll(90));
   const float dx = Dir(e) * (ViewX() - e.x + 32.0f + static_cast<float>(Roll(448)));
-  e.ShootFan(42, dx, ViewY() - e.y, 0.0f, 135.0f - e.homeX, 1, 0.0f, 2.0f, 5, 49);
+  ShootFan(e, 42, dx, ViewY() - e.y, 0.0f, 135.0f - e.homeX, 1, 0.0f, 2.0f, 5, 49);
 }
 
 struct Hop {
@@ -306,7 +304,7 @@ void Hopping(CEnemy& e, const Hop& hop) {
   if (e.stateTimer == 0) {
     e.timer2 = e.counter = e.counter2 = e.phase = e.work1 = 0;
     e.SetAnimation(kAnimJump);
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = (Roll(100) >= hop.roll ? hop.awayVx : hop.towardVx) * Dir(e);
     e.vy = hop.vy;
   }
@@ -337,7 +335,7 @@ void Orbiters(CEnemy& e) {
       break;
     case 1:
       if (e.timer2 == kOrbitersAt) {
-        g_World.PlaySE(kThrowSound);
+        world::PlaySE(kThrowSound);
         for (std::int32_t i = kFirstOrbiter; i <= kLastOrbiter; ++i)
           e.SpawnChild(2, i, e.x, e.y - kOrbiterHeight, e.direction);
       }
@@ -372,7 +370,7 @@ void Departure(CEnemy& e) {
       if (e.timer2 == kCraftMusicAt) {
         e.direction = -1;
         e.SetAnimation(kAnimCallsCraft);
-        g_World.PlayBGM(kCraftMusic);
+        world::PlayBGM(kCraftMusic);
       }
       if (e.timer2 == kCraftAt) e.SpawnChild(2, 37, e.x - kCraftBehind, e.y - kCraftAbove, e.direction);
       if (e.timer2 == kStandAt) e.SetAnimation(kAnimStand);
@@ -396,9 +394,9 @@ void Departure(CEnemy& e) {
       break;
     default:
       if (++e.timer2 == kGoneFrames) {
-        g_World.SetInputEnabled(1);
-        g_World.SetEventObjectsEnabled(1);
-        g_World.StopBGM();
+        world::SetInputEnabled(1);
+        world::SetEventObjectsEnabled(1);
+        world::StopBGM();
         e.Release();
       }
       return;
@@ -408,12 +406,12 @@ void Departure(CEnemy& e) {
 
 // Beaten: knocked up and to the right, and the departure begins this frame.
 void StartDeparture(CEnemy& e) {
-  g_World.StopBGM();
-  g_World.SetInputEnabled(0);
+  world::StopBGM();
+  world::SetInputEnabled(0);
   e.harmful = e.shootable = 0;
   e.vx = kKnockBackVx;
   e.vy = kKnockBackVy;
-  e.FacePlayer();
+  FacePlayer(e);
   e.counter = e.counter2 = e.phase = e.stateTimer = e.timer2 = e.work1 = 0;
   e.state = kDeparture;
   e.work3 = 1;
@@ -424,8 +422,8 @@ void Behaviour110(CEnemy& e) {
   auto& beaten = e.work3;
   auto& crossCooldown = e.work2;
   if (e.age == 0) {
-    g_World.SetInputEnabled(0);
-    g_World.SetEventObjectsEnabled(0);
+    world::SetInputEnabled(0);
+    world::SetEventObjectsEnabled(0);
     e.stateTimer = 0;
     beaten = 0;
   }

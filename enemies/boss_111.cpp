@@ -11,13 +11,11 @@
 // solid phase's step, watched by the glowing part; work4 the defeat flag.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -95,7 +93,7 @@ void PlatformWave(CEnemy& e) {
 
 // States 10-14: bobbing in place, facing the player.
 void Hover(CEnemy& e) {
-  e.FacePlayer();
+  FacePlayer(e);
   e.vx = 0.0f;
   e.vy = SinDeg(static_cast<float>(2 * e.age));
 }
@@ -106,9 +104,9 @@ void Entrance(CEnemy& e) {
     e.x = ViewX() + kMiddle;
   }
   if (e.stateTimer == kGaugeAt) {
-    g_World.PlayBGM(castle::kCastleBossMusic);
+    world::PlayBGM(castle::kCastleBossMusic);
     e.AttachBossGauge();
-    g_World.SetInputEnabled(1);
+    world::SetInputEnabled(1);
     e.work2 = 0;
     e.SetAnimation(kAnimHover);
   }
@@ -167,7 +165,7 @@ void Solid(CEnemy& e) {
         step = kLit;
         e.stateTimer = 0;
         e.SpawnChild(2, 60, e.x, e.y - kPartHeight, 1);
-        g_World.PlaySE(kPartSound);
+        world::PlaySE(kPartSound);
       }
       break;
     }
@@ -175,7 +173,7 @@ void Solid(CEnemy& e) {
       if (e.stateTimer == kFlierAt) {
         step = kFlierOut;
         e.SpawnChild(2, 61, e.x, e.y - kPartHeight, 1);
-        g_World.PlaySE(kFlierSound);
+        world::PlaySE(kFlierSound);
       }
       break;
     case kFlierOut:
@@ -240,7 +238,7 @@ void TurretsLeave(CEnemy& e) {
 // The hovering phantom.
 void Behaviour111(CEnemy& e) {
   if (e.age == 0) {
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.alpha = 0;
   }
   if (castle::StartDefeatIfDown(e, kDefeatStart)) return;

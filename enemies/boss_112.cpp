@@ -12,14 +12,10 @@
 // piece reads as it is born.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -229,7 +225,7 @@ bool Entrance(CEnemy& e) {
     ++e.stateTimer;
     return true;
   }
-  g_World.PlayBGM(castle::kCastleBossMusic);
+  world::PlayBGM(castle::kCastleBossMusic);
   castle::EndEntrance(e);
   e.work2 = 0;
   e.SetAnimation(kAnimStand);
@@ -295,7 +291,7 @@ bool Wave(CEnemy& e) {
     ++e.timer2;
     if (e.timer2 == kFlareAt) command = 1;
     if (e.timer2 == kComeOutAt) {
-      e.FacePlayer();
+      FacePlayer(e);
       e.work2 = 0;
       e.alpha = 255;
       e.SetAnimation(kAnimBurst);
@@ -303,7 +299,7 @@ bool Wave(CEnemy& e) {
       e.stateTimer = e.timer2 = pattern = 0;
       e.scale = kGrownScale;
       e.state = kOutInTheOpen;
-      g_World.PlaySE(se::kBurrow);
+      world::PlaySE(se::kBurrow);
       return true;
     }
   }
@@ -357,9 +353,9 @@ void TwoRings(CEnemy& e) {
   e.vx = 0.0f;
   if (e.stateTimer == 0) e.SetAnimation(kAnimRings);
   if (e.stateTimer == 10) {
-    e.ShootFan(12, 70.0f, -55.0f, 30.0f, 11.5f, 16, 22.5f, 5.0f, 5, 0);
-    e.ShootFan(8, 70.0f, -55.0f, 30.0f, 5.75f, 16, 22.5f, 2.5f, 5, 0);
-    g_World.PlaySE(se::kShotBouncer);
+    ShootFan(e, 12, 70.0f, -55.0f, 30.0f, 11.5f, 16, 22.5f, 5.0f, 5, 0);
+    ShootFan(e, 8, 70.0f, -55.0f, 30.0f, 5.75f, 16, 22.5f, 2.5f, 5, 0);
+    world::PlaySE(se::kShotBouncer);
   }
   if (e.stateTimer == 60) {
     StartVanishing(e);
@@ -380,7 +376,7 @@ void WaitingProjectile(CEnemy& e) {
   if (e.stateTimer == 50) {
     command = 1;
     e.SetAnimation(kAnimLaunch);
-    g_World.PlaySE(se::kLaunch);
+    world::PlaySE(se::kLaunch);
   }
   if (e.stateTimer == 100) {
     e.SetAnimation(kAnimStand);
@@ -402,7 +398,7 @@ void Leap(CEnemy& e) {
     case 0:
       if (e.stateTimer != kLeapAt) break;
       e.SetAnimation(kAnimBurst);
-      if (const CPlayer* player = g_World.player.get()) e.vx = (player->x - e.x) / kLeapFrames;
+      if (const auto player = world::Player()) e.vx = (player->x - e.x) / kLeapFrames;
       e.vy = kLeapVy;
       e.direction = e.vx > 0.0f ? 1 : -1;
       step = 1;
@@ -412,7 +408,7 @@ void Leap(CEnemy& e) {
       e.HitWallStop();
       if (e.LandOnFloor() != 0) {
         e.SetAnimation(kAnimLanded);
-        g_World.PlaySE(se::kExplosion);
+        world::PlaySE(se::kExplosion);
         e.timer2 = 0;
         e.vx = e.vy = 0.0f;
         step = 2;
@@ -435,13 +431,13 @@ void Leap(CEnemy& e) {
 void Vanishing(CEnemy& e) {
   e.vx = e.vy = 0.0f;
   if (e.stateTimer == kVanishAt) {
-    g_World.PlaySE(se::kBurrow);
+    world::PlaySE(se::kBurrow);
     e.harmful = e.shootable = 0;
-    e.ShootFan(35, 0.0f, -96.0f, 60.0f, 0.0f, 12, 30.0f, 5.0f, 7, 47);
+    ShootFan(e, 35, 0.0f, -96.0f, 60.0f, 0.0f, 12, 30.0f, 5.0f, 7, 47);
     for (std::int32_t i = 0; i < kSmokePuffs; ++i) {
       e.homeX = static_cast<float>(Roll(156));
       e.homeY = static_cast<float>(Roll(192));
-      g_World.SpawnEffect(kSmokeEffect, e.x + e.homeX - 64.0f, e.y - e.homeY - 10.0f, e.direction);
+      world::SpawnEffect(kSmokeEffect, e.x + e.homeX - 64.0f, e.y - e.homeY - 10.0f, e.direction);
     }
     e.alpha = 0;
   }
@@ -455,7 +451,7 @@ void Vanishing(CEnemy& e) {
 // The burrowing giant.
 void Behaviour112(CEnemy& e) {
   if (e.age == 0) {
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.alpha = 0;
   }
   if (castle::StartDefeatIfDown(e, kDefeat)) return;

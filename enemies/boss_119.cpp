@@ -9,14 +9,10 @@
 // counter the rings fired or the ball's side, phase the entrance's step.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -80,8 +76,8 @@ void BackgroundFire(CEnemy& e) {
     e.work2 += 1;
   } else {
     // Angles -89 to -70 are not mirrored: the shot leans back toward the boss.
-    e.ShootFan(0, 192.0f + static_cast<float>(r1), 32.0f - static_cast<float>(r2), 5.0f,
-               -70.0f - static_cast<float>(r3), 1, 0.0f, 10.0f, 4, 46);
+    ShootFan(e, 0, 192.0f + static_cast<float>(r1), 32.0f - static_cast<float>(r2), 5.0f,
+             -70.0f - static_cast<float>(r3), 1, 0.0f, 10.0f, 4, 46);
   }
 }
 
@@ -94,7 +90,7 @@ void Entrance(CEnemy& e) {
     e.direction = kFacing;
     e.SetAnimation(kAnimWalk);
     e.harmful = e.shootable = 0;
-    g_World.PlayBGM(castle::kCastleBossMusic);
+    world::PlayBGM(castle::kCastleBossMusic);
   }
   switch (step) {
     case 0:
@@ -166,8 +162,8 @@ void ClosingFans(CEnemy& e) {
     spread -= 1.0f;
     if (spread < 15.0f) spread = 15.0f;
     if (e.stateTimer % 4 == 0) {
-      g_World.PlaySE(se::kBossShot);
-      e.ShootFan(29, kFanDx, kFanDy, kFanRadius, aim, 3, spread, 10.0f, 4, 0);
+      world::PlaySE(se::kBossShot);
+      ShootFan(e, 29, kFanDx, kFanDy, kFanRadius, aim, 3, spread, 10.0f, 4, 0);
     }
   }
   ++e.stateTimer;
@@ -184,11 +180,11 @@ void SweepingFans(CEnemy& e) {
   if (e.stateTimer == 0) centre = 0.0f;
   if (e.stateTimer >= 31 && e.stateTimer <= 299) centre += 4.0f;
   if (e.stateTimer % 20 == 0) {
-    e.ShootFan(8, kFanDx, kFanDy, kFanRadius, centre, 3, 15.0f, 4.0f, 4, 0);
-    g_World.PlaySE(se::kGunFire);
+    ShootFan(e, 8, kFanDx, kFanDy, kFanRadius, centre, 3, 15.0f, 4.0f, 4, 0);
+    world::PlaySE(se::kGunFire);
   } else if (e.stateTimer % 20 == 10) {
-    e.ShootFan(36, kFanDx, kFanDy, kFanRadius, centre, 4, 15.0f, 4.0f, 4, 0);
-    g_World.PlaySE(se::kGunFire);
+    ShootFan(e, 36, kFanDx, kFanDy, kFanRadius, centre, 4, 15.0f, 4.0f, 4, 0);
+    world::PlaySE(se::kGunFire);
   }
   ++e.stateTimer;
 }
@@ -205,8 +201,8 @@ void Rings(CEnemy& e) {
   if (e.stateTimer % 25 == 0 && e.stateTimer >= 31 && fired < 3) {
     ++fired;
     centre = static_cast<float>(Roll(360));
-    e.ShootFan(37, kFanDx, kFanDy, kFanRadius, centre, 30, 12.0f, 15.0f, 5, 32);
-    g_World.PlaySE(se::kGunFire);
+    ShootFan(e, 37, kFanDx, kFanDy, kFanRadius, centre, 30, 12.0f, 15.0f, 5, 32);
+    world::PlaySE(se::kGunFire);
   }
   ++e.stateTimer;
 }
@@ -222,7 +218,7 @@ void MarkerAndBall(CEnemy& e) {
   if (e.stateTimer == 0) {
     side = Roll(100) >= 50 ? 0 : 1;
     const float fromView = side == 0 ? 96.0f : 416.0f;
-    e.ShootFan(55, e.x - ViewX() - fromView, 92.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 0, 59);
+    ShootFan(e, 55, e.x - ViewX() - fromView, 92.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 0, 59);
   }
   if (e.stateTimer == 90) {
     if (side == 0) {
@@ -241,7 +237,7 @@ void DropWeight(CEnemy& e) {
     return;
   }
   if (e.stateTimer == 30) {
-    if (const CPlayer* player = g_World.player.get()) e.SpawnChild(2, 36, player->x, ViewY(), 1);
+    if (const auto player = world::Player()) e.SpawnChild(2, 36, player->x, ViewY(), 1);
   }
   ++e.stateTimer;
 }
@@ -250,7 +246,7 @@ void DropWeight(CEnemy& e) {
 void Behaviour119(CEnemy& e) {
   if (e.age == 0) {
     e.work2 = 0;
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.x += kStartsRightBy;
   }
   if (castle::StartDefeatIfDown(e, kDefeat)) return;

@@ -14,14 +14,10 @@
 #include <cmath>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -98,7 +94,7 @@ enum WreckStep : std::int32_t { kBurning = 0, kWhiteFalling = 1, kAfterWhite = 2
 
 // The aim at the player's middle from `height` pixels above the feet.
 float AimFrom(const CEnemy& e, float height) {
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   if (!player) return 0.0f;
   const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - height);
   return std::atan2(dy, player->x - e.x) * 180.0f / kAimPi;
@@ -165,7 +161,7 @@ void RunAttack(CEnemy& e, std::span<const Attack> attacks) {
 // --- boss 120 ---
 
 void GiantFirstFrame(CEnemy& e) {
-  g_World.SetInputEnabled(0);
+  world::SetInputEnabled(0);
   e.alpha = 0;
 }
 
@@ -181,8 +177,8 @@ bool GiantEntrance(CEnemy& e) {
   }
   switch (step) {
     case kFadingIn: {
-      if (frames == 0) g_World.PlayBGM(castle::kCastleBossMusic);
-      g_World.SetFlash(255, 0, 0, 0, kBackgroundDepth);
+      if (frames == 0) world::PlayBGM(castle::kCastleBossMusic);
+      world::SetFlash(255, 0, 0, 0, kBackgroundDepth);
       const std::int32_t a = e.alpha + kFadeStep;
       e.alpha = static_cast<std::uint8_t>(a > 255 ? 255 : a);
       ++frames;
@@ -197,7 +193,7 @@ bool GiantEntrance(CEnemy& e) {
     case kWaiting:
       if (++frames == kGaugeAfter) {
         e.AttachBossGauge();
-        g_World.SetInputEnabled(1);
+        world::SetInputEnabled(1);
         e.work2 = 0;
         e.SetAnimation(kAnimFighting);
         e.state = castle::kDecisionState;
@@ -232,8 +228,8 @@ void LaunchShards(CEnemy& e) {
 void FireHeadShots(CEnemy& e) {
   const std::int32_t t = e.timer2;
   if (t % 40 != 0 || t < 61 || t > 239) return;
-  g_World.PlaySE(se::kShotBouncer);
-  e.ShootFan(40, -90.0f, -240.0f, 0.0f, e.aimAngle, 1, 0.0f, 3.0f, 6, 54);
+  world::PlaySE(se::kShotBouncer);
+  ShootFan(e, 40, -90.0f, -240.0f, 0.0f, e.aimAngle, 1, 0.0f, 3.0f, 6, 54);
 }
 
 // One shot every third frame from the next point of the body, straight ahead
@@ -243,9 +239,9 @@ void SprayFromBody(CEnemy& e) {
   if (t < kBodySprayFirst || t > kBodySprayLast || t % 3 != 0) return;
   for (const BodyPoint& p : kBodyPoints) {
     if (p.slot != t % kBodyCycle) continue;
-    g_World.PlaySE(se::kBossShot);
+    world::PlaySE(se::kBossShot);
     const float angle = 90.0f - 90.0f * Facing(e) + static_cast<float>(Roll(20) - 10);
-    e.ShootFan(29, p.dx, p.dy, 20.0f, angle, 1, 0.0f, 3.0f, 6, 0);
+    ShootFan(e, 29, p.dx, p.dy, 20.0f, angle, 1, 0.0f, 3.0f, 6, 0);
   }
 }
 
@@ -285,7 +281,7 @@ void Behaviour120(CEnemy& e) {
   // A giant beaten before its entrance gave the input back would hand the
   // fight to its second form with the player unable to act.
   const bool entering = e.state == castle::kEntranceState;
-  if (castle::StartDefeatIfDown(e, kGiantDefeat) && entering) g_World.SetInputEnabled(1);
+  if (castle::StartDefeatIfDown(e, kGiantDefeat) && entering) world::SetInputEnabled(1);
   castle::HitAndAim(e);
   bool animate = kAnimate;
   switch (e.state) {
@@ -346,32 +342,32 @@ void SecondFormDecide(CEnemy& e) {
 void ThrowBalls(CEnemy& e) {
   if (!ThreeVolleys(e.timer2)) return;
   e.SpawnChild(2, 55, e.x + 176.0f * Facing(e), e.y - 154.0f, e.direction);
-  g_World.PlaySE(se::kShotBouncer);
+  world::PlaySE(se::kShotBouncer);
 }
 
 // Six bullets of kind 55 down and backward.
 void FireBackFan(CEnemy& e) {
   if (e.timer2 != 30) return;
-  g_World.PlaySE(se::kTimeStop);
-  e.ShootFan(48, -80.0f, -120.0f, 0.0f, 130.0f, 6, 10.0f, 3.0f, 6, 55);
+  world::PlaySE(se::kTimeStop);
+  ShootFan(e, 48, -80.0f, -120.0f, 0.0f, 130.0f, 6, 10.0f, 3.0f, 6, 55);
 }
 
 // An arc of six shots over the head, each at its own speed from 3.0 to 7.9.
 void FireArc(CEnemy& e) {
   if (e.timer2 != 30) return;
-  g_World.PlaySE(se::kShotBlast);
+  world::PlaySE(se::kShotBlast);
   for (const float a : kArcAngles) {
     const float speed = 3.0f + static_cast<float>(Roll(50)) * 0.1f;
-    e.ShootFan(40, 0.0f, 0.0f, 135.0f, a, 1, 0.0f, speed, 6, 56);
+    ShootFan(e, 40, 0.0f, 0.0f, 135.0f, a, 1, 0.0f, speed, 6, 56);
   }
 }
 
 // A slow 7-way fan from the head at the player.
 void FireHeadFan(CEnemy& e) {
   if (e.timer2 != 30) return;
-  g_World.PlaySE(se::kShotBlast);
+  world::PlaySE(se::kShotBlast);
   e.aimAngle = AimFrom(e, kHeadHeight);
-  e.ShootFan(8, 0.0f, -kHeadHeight, 0.0f, e.aimAngle, 7, 15.0f, 2.0f, 6, 0);
+  ShootFan(e, 8, 0.0f, -kHeadHeight, 0.0f, e.aimAngle, 7, 15.0f, 2.0f, 6, 0);
 }
 
 constexpr Attack kSecondFormAttacks[] = {
@@ -389,7 +385,7 @@ bool SecondFormDefeat(CEnemy& e) {
   auto& frames = e.timer2;
   auto& white = e.counter;
   if (e.stateTimer == 0) {
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.harmful = e.shootable = 0;
     frames = step = white = 0;
     e.vy = 0.1f;
@@ -406,7 +402,7 @@ bool SecondFormDefeat(CEnemy& e) {
         castle::PaintWhite(white);
       }
       if (frames != kFlashAt) break;
-      g_World.PlaySE(se::kBossFlash);
+      world::PlaySE(se::kBossFlash);
       e.alpha = 0;
       step = kWhiteFalling;
       [[fallthrough]];  // the white starts falling in the same frame
@@ -418,8 +414,8 @@ bool SecondFormDefeat(CEnemy& e) {
       break;
     case kAfterWhite:
       if (++frames == kItemAfter) {
-        g_World.DropItem(castle::kItemClearedShort, e.x, e.y - kItemHeight);
-        g_World.SetInputEnabled(1);
+        world::DropItem(castle::kItemClearedShort, e.x, e.y - kItemHeight);
+        world::SetInputEnabled(1);
         e.Release();
         return kFrameEnds;
       }

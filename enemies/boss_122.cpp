@@ -15,13 +15,10 @@
 // the view's right edge in the defeat; work3 the defeat flag.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -84,8 +81,8 @@ constexpr std::int32_t kWhiteJumps = 224;  // from here straight to 255
 constexpr std::int32_t kItemlessEndAfter = 60;
 
 void FirstFrame(CEnemy& e) {
-  g_World.SetInputEnabled(0);
-  g_World.SetEventObjectsEnabled(0);
+  world::SetInputEnabled(0);
+  world::SetEventObjectsEnabled(0);
   e.y -= kStartAbove;
   e.counter = e.phase = e.stateTimer = e.timer2 = 0;
 }
@@ -99,7 +96,7 @@ bool Entrance(CEnemy& e) {
   }
   if (e.stateTimer == kDescentFrom) {
     e.vy = kDescentSpeed;
-    g_World.PlayBGM(castle::kTitleMusic);
+    world::PlayBGM(castle::kTitleMusic);
     e.SetAnimation(1);
   }
   switch (step) {
@@ -171,7 +168,7 @@ bool TeleportAndChoose(CEnemy& e) {
     case kFadingOut:
       ++frames;
       if (frames == kVanishFrom) {
-        g_World.PlaySE(se::kShotDrifter);
+        world::PlaySE(se::kShotDrifter);
         e.harmful = e.shootable = 0;
       }
       if (frames <= kVanishFrom) break;
@@ -215,7 +212,7 @@ bool TeleportAndChoose(CEnemy& e) {
 }
 
 // A diagonal cross of four fast bullets about the heading.
-void FireCross(CEnemy& e) { e.ShootFan(49, 0.0f, -48.0f, 20.0f, e.homeX + 45.0f, 4, 90.0f, 15.0f, 4, 0); }
+void FireCross(CEnemy& e) { ShootFan(e, 49, 0.0f, -48.0f, 20.0f, e.homeX + 45.0f, 4, 90.0f, 15.0f, 4, 0); }
 
 // From 50 the cross fires every frame; from 90 it turns after the player at
 // half a degree a frame, and stops turning within a degree of the aim.
@@ -225,7 +222,7 @@ void SweepCross(CEnemy& e) {
   const std::int32_t t = e.timer2;
   if (t == kCrossFrom) {
     heading = e.aimAngle;
-    g_World.PlaySE(se::kChargeShot);
+    world::PlaySE(se::kChargeShot);
   }
   if (t >= kCrossTurnsFrom && t <= kCrossLast) {
     offAim = HomingDifference(heading, e.aimAngle);
@@ -239,15 +236,15 @@ void SweepCross(CEnemy& e) {
 void BurstToTheSides(CEnemy& e) {
   const std::int32_t t = e.timer2;
   if (t != 2 && t != 6 && t != 10 && t != 14) return;
-  e.ShootFan(45, 0.0f, -48.0f, 20.0f, 0.0f, 2, 180.0f, 8.0f, 6, 51);
-  g_World.PlaySE(se::kShotBouncer);
+  ShootFan(e, 45, 0.0f, -48.0f, 20.0f, 0.0f, 2, 180.0f, 8.0f, 6, 51);
+  world::PlaySE(se::kShotBouncer);
 }
 
 // Four slow bullets of kind 53: up, down, left and right.
 void BurstSlowly(CEnemy& e) {
   if (e.timer2 != 2) return;
-  g_World.PlaySE(se::kShotHoming);
-  e.ShootFan(39, 0.0f, -48.0f, 20.0f, 0.0f, 4, 90.0f, 4.0f, 6, 53);
+  world::PlaySE(se::kShotHoming);
+  ShootFan(e, 39, 0.0f, -48.0f, 20.0f, 0.0f, 4, 90.0f, 4.0f, 6, 53);
 }
 
 struct Attack {
@@ -289,11 +286,11 @@ constexpr Attack kSlow{120, true, BurstSlowly};
 
 // The defeat's small explosion: sound 12 and effect 0 at a random spot.
 void SmallExplosion(CEnemy& e) {
-  g_World.PlaySE(se::kShotHit);
+  world::PlaySE(se::kShotHit);
   e.homeX = static_cast<float>(Roll(2 * kExplosionHalfWidth));
   e.homeY = static_cast<float>(Roll(kExplosionHeight));
-  g_World.SpawnEffect(kSmallExplosionEffect, e.x + static_cast<float>(kExplosionHalfWidth) - e.homeX, e.y - e.homeY,
-                      e.direction);
+  world::SpawnEffect(kSmallExplosionEffect, e.x + static_cast<float>(kExplosionHalfWidth) - e.homeX, e.y - e.homeY,
+                     e.direction);
 }
 
 // State 20: rocks in place among small explosions for 180 frames, then
@@ -307,7 +304,7 @@ bool Defeat(CEnemy& e) {
   auto& pastEdge = e.work1;
   if (e.stateTimer == 0) {
     e.SetAnimation(kAnimWreck);
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.harmful = e.shootable = 0;
     frames = white = 0;
     e.vx = e.vy = 0.0f;
@@ -325,9 +322,9 @@ bool Defeat(CEnemy& e) {
         e.vx = kDriftSpeed;
         e.vy = 0.1f;
         e.angle = -10.0f;
-        g_World.SpawnEffect(castle::kExplosionEffect, e.x + static_cast<float>(kExplosionHalfWidth) - e.homeX,
-                            e.y - e.homeY, e.direction);
-        g_World.PlaySE(se::kExplosion);
+        world::SpawnEffect(castle::kExplosionEffect, e.x + static_cast<float>(kExplosionHalfWidth) - e.homeX,
+                           e.y - e.homeY, e.direction);
+        world::PlaySE(se::kExplosion);
       }
       break;
     case kDrifting:
@@ -336,7 +333,7 @@ bool Defeat(CEnemy& e) {
       e.vx = e.vx > 1.0f ? e.vx - kDriftSlowing : 1.0f;
       if (frames % kBurningExplosionEvery == 0) castle::Explode(e, kExplosionHalfWidth, kExplosionHeight);
       if (e.x - ViewX() <= kViewWidth) break;
-      if (pastEdge == kFlashAfter) g_World.PlaySE(se::kBossFlash);
+      if (pastEdge == kFlashAfter) world::PlaySE(se::kBossFlash);
       if (++pastEdge <= kFlashAfter) break;
       e.vx = e.vy = 0.0f;
       if (white < kWhiteJumps) {
@@ -356,8 +353,8 @@ bool Defeat(CEnemy& e) {
       break;
     case kAfterWhite:
       if (++frames == kItemlessEndAfter) {
-        g_World.SetInputEnabled(1);
-        g_World.SetEventObjectsEnabled(1);
+        world::SetInputEnabled(1);
+        world::SetEventObjectsEnabled(1);
         e.Release();
         return kFrameEnds;
       }

@@ -14,14 +14,10 @@
 // Types: 123.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -180,7 +176,7 @@ void Entrance(CEnemy& e) {
   if (e.stateTimer == 0) e.counter = e.counter2 = step = e.work5 = e.work3 = 0;
   switch (step) {
     case 0: {
-      const CPlayer* player = g_World.player.get();
+      const auto player = world::Player();
       if (player && e.x - player->x < kWakeWithin) {
         step = 1;
         e.SetAnimation(kAnimWaking);
@@ -190,16 +186,16 @@ void Entrance(CEnemy& e) {
     }
     case 1:
       castle::Shudder(e, kLightRumble);
-      g_World.SetInputEnabled(0);
+      world::SetInputEnabled(0);
       if (++frames > kLightRumbleFrames) {
         step = 2;
         frames = 0;
-        g_World.SetInputEnabled(1);
+        world::SetInputEnabled(1);
       }
       break;
     case 2:
       castle::Shudder(e);
-      if (frames % kRumbleSoundEvery == 0) g_World.PlaySE(se::kExplosion);
+      if (frames % kRumbleSoundEvery == 0) world::PlaySE(se::kExplosion);
       if (++frames > kHeavyRumbleFrames) {
         step = 3;
         frames = 0;
@@ -212,7 +208,7 @@ void Entrance(CEnemy& e) {
         e.SpawnChild(2, 40, e.x - kShoulderBehind * d, e.y - kArmHeight, e.direction);
         e.SpawnChildBehind(2, 41, e.x + kHandAhead * d, e.y - kArmHeight, e.direction);
         e.SpawnChildBehind(2, 49, e.x, e.y, e.direction);
-        g_World.PlayBGM(castle::kTitleMusic);
+        world::PlayBGM(castle::kTitleMusic);
         e.SetAnimation(kAnimStanding);
         e.y += kSinkDepth;
         e.vy = kRiseSpeed;
@@ -255,7 +251,7 @@ void Decide(CEnemy& e) {
     e.work3 = kArmRaise;
     return;
   }
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   const bool high = player && player->y - ViewY() < kPlayerHighAbove;
   if (Roll(100) < (high ? kSweepChanceHigh : kSweepChanceLow)) {
     StartAttack(e, kSweep);
@@ -327,13 +323,13 @@ void Step(CEnemy& e, float side) {
     }
     ++frames;
   } else if (e.phase == 2 && e.y > static_cast<float>(e.counter2)) {
-    g_World.SetShake(kStompShake);
-    g_World.PlaySE(se::kExplosion);
+    world::SetShake(kStompShake);
+    world::PlaySE(se::kExplosion);
     e.vy = 0.0f;
     e.y = static_cast<float>(e.counter2);
   }
-  if (e.stateTimer % kStepSoundEvery == 0) g_World.PlaySE(se::kBossShot);
-  e.ShootFan(29, 30.0f, -290.0f, 0.0f, static_cast<float>(Roll(360)), 1, 0.0f, 2.5f, 5, 0);
+  if (e.stateTimer % kStepSoundEvery == 0) world::PlaySE(se::kBossShot);
+  ShootFan(e, 29, 30.0f, -290.0f, 0.0f, static_cast<float>(Roll(360)), 1, 0.0f, 2.5f, 5, 0);
   if (e.stateTimer == kStepFrames) {
     EndAttack(e);
     e.work2 = side < 0.0f ? -kPaceAtBirth : kPaceAtBirth;
@@ -351,12 +347,12 @@ void Beams(CEnemy& e) {
     BeginFromStanding(e);
   }
   if (e.phase == 1) {
-    if (frames == 0) g_World.PlaySE(se::kChargeShot);
+    if (frames == 0) world::PlaySE(se::kChargeShot);
     if (frames < kBeamFrames) {
       const float a = kBeamFrom + kBeamTurn * static_cast<float>(frames);
       const std::uint16_t kind = frames % kBeamMarkEvery == 0 ? kBeamMarkedKind : kBeamKind;
-      e.ShootFan(44, -25.0f, -250.0f, 0.0f, a, 1, 0.0f, 15.0f, 0, kind);
-      e.ShootFan(44, 70.0f, -250.0f, 0.0f, a, 1, 0.0f, 15.0f, 0, kind);
+      ShootFan(e, 44, -25.0f, -250.0f, 0.0f, a, 1, 0.0f, 15.0f, 0, kind);
+      ShootFan(e, 44, 70.0f, -250.0f, 0.0f, a, 1, 0.0f, 15.0f, 0, kind);
     }
     if (frames == kBeamFrames) e.phase = 2;
     ++frames;
@@ -369,7 +365,7 @@ void Beams(CEnemy& e) {
 
 void SpawnQuakeFlash(CEnemy& e) {
   e.SpawnChild(2, 52, e.x, e.y, e.direction);
-  g_World.PlaySE(se::kPulse);
+  world::PlaySE(se::kPulse);
 }
 
 // The flashing parts come once a second, twice from 120, four times from 240.
@@ -411,7 +407,7 @@ void Quake(CEnemy& e) {
       e.work3 = kArmQuakeDrop;
       if (frames == 0) {
         e.SpawnChild(2, 51, e.x, e.y, e.direction);
-        g_World.PlaySE(se::kBossFlash);
+        world::PlaySE(se::kBossFlash);
       }
       if (frames == kQuakeSecondStep) {
         e.phase = 3;
@@ -446,8 +442,8 @@ void Defeat(CEnemy& e) {
   auto& frames = e.timer2;
   auto& white = e.counter2;
   if (e.stateTimer == 0) {
-    g_World.StopBGM();
-    g_World.SetInputEnabled(0);
+    world::StopBGM();
+    world::SetInputEnabled(0);
     e.harmful = e.shootable = 0;
     step = kBurning;
     white = 0;
@@ -484,11 +480,11 @@ void Defeat(CEnemy& e) {
       }
       break;
     case kWhite:
-      if (frames == kFlashSoundAt) g_World.PlaySE(se::kBossFlash);
+      if (frames == kFlashSoundAt) world::PlaySE(se::kBossFlash);
       castle::PaintWhite(255, castle::kFlashDepthOverDisplay);
       if (++frames == kItemAt) {
-        g_World.DropItem(castle::kItemClearedNoWarp, e.x, e.y - kItemAbove);
-        g_World.SetInputEnabled(1);
+        world::DropItem(castle::kItemClearedNoWarp, e.x, e.y - kItemAbove);
+        world::SetInputEnabled(1);
         e.Release();
         return;
       }

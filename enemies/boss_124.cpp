@@ -13,14 +13,10 @@
 // Types: 124.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -106,21 +102,21 @@ void FirstPhase(CEnemy& e) {
   auto& handOver = e.phase;
   if (e.stateTimer == kFirstFormAt) {
     e.counter = e.counter2 = handOver = e.work5 = e.work2 = e.work3 = 0;
-    g_World.PlayBGM(castle::kCastleBossMusic);
+    world::PlayBGM(castle::kCastleBossMusic);
     e.SpawnChild(2, 45, e.x, e.y, -1);
   }
   if (handOver == kFormAsksForGauge) {
     handOver = kGaugeAttached;
     e.AttachBossGauge();  // its maximum is the hit points the form has just written
-    g_World.SetInputEnabled(1);
+    world::SetInputEnabled(1);
   }
   if (handOver == kFormHandedOver) {
     // A form that fell before it asked for the gauge never gave the
     // controls back: the boss does so now rather than fight a player
     // who cannot move.
-    if (g_World.display.gaugeHealth != &e.hp) {
+    if (!e.HasBossGauge()) {
       e.AttachBossGauge();
-      g_World.SetInputEnabled(1);
+      world::SetInputEnabled(1);
     }
     handOver = e.stateTimer = e.timer2 = 0;
     e.state = kHandOver;
@@ -135,14 +131,14 @@ void HandOver(CEnemy& e) {
   auto& frames = e.timer2;
   e.harmful = e.shootable = 0;
   if (e.stateTimer == 0) {
-    g_World.PlayBGM(kSecondPhaseMusic);
+    world::PlayBGM(kSecondPhaseMusic);
     e.counter = e.counter2 = e.phase = e.work5 = 0;
     e.SetAnimation(kAnimGrowing);
     e.vx = e.vy = 0.0f;
   }
   if (e.phase == 0) {
     e.scale += kGrowStep;
-    if (frames == 0) g_World.PlaySE(se::kSwell);
+    if (frames == 0) world::PlaySE(se::kSwell);
     if (frames % 4 == 0) e.alpha = 0;
     if (frames % 4 == 2) e.alpha = 255;
     if (e.scale >= kGrowTo) {
@@ -185,8 +181,8 @@ void Leap(CEnemy& e) {
   e.vx = 0.0f;
   if (e.stateTimer == 0) {
     bombs = 0;
-    g_World.PlaySE(se::kBossLeap);
-    e.FacePlayer();
+    world::PlaySE(se::kBossLeap);
+    FacePlayer(e);
     e.vy = kLeapVy;
   }
   if (e.phase == 0) {
@@ -194,14 +190,14 @@ void Leap(CEnemy& e) {
     if (frames == kHangAt) e.vy = 0.0f;
     if (frames == kOverPlayerAt) {
       e.SetAnimation(kAnimOverPlayer);
-      if (const CPlayer* player = g_World.player.get()) e.x = player->x;
+      if (const auto player = world::Player()) e.x = player->x;
     }
     if (frames >= kFallFrom) {
       e.vy += kFallGrowth;
       if (e.LandOnFloor()) {
         e.phase = 1;
         e.SetAnimation(kAnimLanded);
-        g_World.PlaySE(se::kExplosion);
+        world::PlaySE(se::kExplosion);
         frames = 0;
         return;
       }
@@ -226,17 +222,17 @@ void Dash(CEnemy& e) {
   auto& frames = e.timer2;
   if (e.stateTimer == 0) {
     e.vx = 0.0f;
-    e.FacePlayer();
+    FacePlayer(e);
     e.SetAnimation(kAnimDash);
   }
   if (e.stateTimer == kDashAt) {
     e.phase = kDashing;
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = kDashSpeed * static_cast<float>(e.direction);
   }
   if (e.phase == kDashing) {
     if (e.HitWallStop()) {
-      g_World.PlaySE(se::kExplosion);
+      world::PlaySE(se::kExplosion);
       e.vx = kReboundVx * static_cast<float>(e.direction);
       e.vy = kReboundVy;
       e.phase = kRebounding;
@@ -266,14 +262,14 @@ void Stream(CEnemy& e) {
   switch (e.stateTimer) {
     case 0:
       e.SetAnimation(kAnimStreamReady);
-      e.FacePlayer();
+      FacePlayer(e);
       break;
     case kStreamAimAt:
       e.SetAnimation(kAnimStreamAim);
       break;
     case kStreamAt:
       e.phase = 1;
-      e.FacePlayer();
+      FacePlayer(e);
       e.SetAnimation(kAnimStreamStart);
       break;
     case kStreamingAt:
@@ -285,8 +281,8 @@ void Stream(CEnemy& e) {
   if (e.phase == 1) {
     if (frames < kStreamFrames) {
       e.shootable = 0;
-      if (frames % kStreamSoundEvery == 0) g_World.PlaySE(se::kShotBouncer);
-      e.ShootFan(49, 62.0f, -81.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 15.0f, 7, 9);
+      if (frames % kStreamSoundEvery == 0) world::PlaySE(se::kShotBouncer);
+      ShootFan(e, 49, 62.0f, -81.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 15.0f, 7, 9);
     } else {
       e.shootable = 1;
     }
@@ -308,7 +304,7 @@ void Behaviour124(CEnemy& e) {
     e.alpha = 0;
     e.counter = e.counter2 = e.phase = e.stateTimer = e.timer2 = 0;
     e.harmful = e.shootable = 0;
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
   }
   // While the first form fights, the hit points are the form's: its fall
   // and hand-over must run to the end even when one blow took them below 1,

@@ -2,10 +2,8 @@
 // the jump cycle and the hop back (see boss_framework.h).
 #include "enemies/boss_framework.h"
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace boss {
 namespace {
@@ -44,9 +42,9 @@ enum EntranceStep : std::int32_t { kLanded = 0, kCrouching = 1, kPosing = 2, kHo
 
 bool StageBossPrologue(CEnemy& e, const StageBoss& b) {
   if (e.age == 0) {
-    g_World.PlayBGM(kBossMusic);
-    g_World.SetInputEnabled(0);
-    g_World.SetEventObjectsEnabled(0);
+    world::PlayBGM(kBossMusic);
+    world::SetInputEnabled(0);
+    world::SetEventObjectsEnabled(0);
     if (b.firstFrame) b.firstFrame(e);
   }
   if (e.hp <= 0) {
@@ -58,27 +56,27 @@ bool StageBossPrologue(CEnemy& e, const StageBoss& b) {
 }
 
 void StageBossDefeat(CEnemy& e, const StageBoss& b) {
-  g_World.SetEventObjectsEnabled(1);
+  world::SetEventObjectsEnabled(1);
   // A boss beaten during its entrance never reached the step that gives the
   // input back; without this the player would stay frozen for good.
-  g_World.SetInputEnabled(1);
-  g_World.PlaySE(kDefeatSound);
-  g_World.StopBGM();
+  world::SetInputEnabled(1);
+  world::PlaySE(kDefeatSound);
+  world::StopBGM();
   e.DetachBossGauge();
   for (const float angle : kDebrisAngles) {
-    g_World.SpawnEffectWithParam(kDebrisEffect, e.x, e.y - kDebrisHeight, e.direction, angle);
+    world::SpawnEffectWithParam(kDebrisEffect, e.x, e.y - kDebrisHeight, e.direction, angle);
   }
-  if (g_World.stageNumber == kBossRushStage) {
-    g_World.DropItem(kBossRushItem, e.x, e.y);
-    ++g_World.bossRushCount[0];
-    g_World.bossBeaten[0] = 1;
-    g_World.SetWarpLink(b.door, -1);
-    if (g_World.bossRushCount[0] >= kBossRushBosses) {
-      g_World.SetWarpLink(static_cast<std::int32_t>(kBossRushBosses) + b.door, kFinalWarpPoint);
-      g_World.SetRestartPoint(kFinalRestartPoint);
+  if (world::StageNumber() == kBossRushStage) {
+    world::DropItem(kBossRushItem, e.x, e.y);
+    ++world::BossRushCount();
+    world::BossBeaten() = 1;
+    world::SetWarpLink(b.door, -1);
+    if (world::BossRushCount() >= kBossRushBosses) {
+      world::SetWarpLink(static_cast<std::int32_t>(kBossRushBosses) + b.door, kFinalWarpPoint);
+      world::SetRestartPoint(kFinalRestartPoint);
     }
   } else {
-    g_World.DropItem(kClearItem, e.x, e.y);
+    world::DropItem(kClearItem, e.x, e.y);
   }
   e.Release();
 }
@@ -90,11 +88,11 @@ void Entrance(CEnemy& e) {
   e.HitCeilingPush();
   if (e.stateTimer == 0) e.SetAnimation(kAnimJump);
   if (e.LandOnFloor() == 0) {
-    e.Fall();
+    Fall(e);
     ++e.stateTimer;
     return;
   }
-  e.FacePlayer();
+  FacePlayer(e);
   switch (step) {
     case kLanded:
       e.SetAnimation(kAnimCrouch);
@@ -117,7 +115,7 @@ void Entrance(CEnemy& e) {
       break;
     case kHolding:
       if (++stepFrames >= kEntranceEndFrames) {
-        g_World.SetInputEnabled(1);
+        world::SetInputEnabled(1);
         e.AttachBossGauge();
         step = kGaugeAttached;
       }
@@ -134,7 +132,7 @@ void Entrance(CEnemy& e) {
 }
 
 bool DecisionWaiting(CEnemy& e, std::int32_t wait) {
-  e.FacePlayer();
+  FacePlayer(e);
   e.vx = 0.0f;
   e.vy = 0.0f;
   if (e.stateTimer < wait) {
@@ -174,7 +172,7 @@ void StandAndEndAttack(CEnemy& e, std::int32_t startTimer) {
 }
 
 bool FallAndLand(CEnemy& e) {
-  e.Fall();
+  Fall(e);
   return e.LandOnFloor() != 0;
 }
 
@@ -199,7 +197,7 @@ std::int32_t JumpCycle(CEnemy& e, const JumpAttack& attack) {
     e.vy = 0.0f;
     --hangFrames;
   } else {
-    e.Fall();
+    Fall(e);
     if (!attack.hangs && e.HitWall()) e.vx = -e.vx;
   }
   if (e.LandOnFloor() != 0) LandingRule(e);
@@ -210,7 +208,7 @@ std::int32_t JumpCycle(CEnemy& e, const JumpAttack& attack) {
       return kJumpsOver;
     }
     e.SetAnimation(kAnimJump);
-    e.FacePlayer();
+    FacePlayer(e);
     const Jump jump = attack.takeOff(e);
     e.vx = jump.vx;
     e.vy = jump.vy;
@@ -239,7 +237,7 @@ bool HopBack(CEnemy& e) {
   if (FallAndLand(e)) LandingRule(e);
   if (e.stateTimer == 0) {
     e.SetAnimation(kAnimJump);
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = kHopBackVx * static_cast<float>(e.direction);
     e.vy = kHopBackVy;
     e.timer2 = 0;

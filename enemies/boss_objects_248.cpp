@@ -10,13 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
@@ -219,7 +215,7 @@ void Behaviour254(CEnemy& e) {
     }
   }
   if (e.scale <= 0.1f) {
-    g_World.PlaySE(se::kChargeShot);  // the burst
+    world::PlaySE(se::kChargeShot);  // the burst
     e.SpawnChild(2, kShardIndex, e.x, e.y, e.direction);
     e.Release();
     return;
@@ -248,7 +244,7 @@ void Behaviour255(CEnemy& e) {
   auto& frames = e.stateTimer;
   auto& speed = e.homeX;
   if (frames >= kBallLife) {
-    g_World.SpawnEffect(0, e.x, e.y - kBallEffectRise, 0);
+    world::SpawnEffect(0, e.x, e.y - kBallEffectRise, 0);
     e.Release();
     return;
   }
@@ -271,7 +267,7 @@ constexpr float kViewWidth = 512.0f;
 // The sliding block: slides to the edge of the view and stays there.
 void Behaviour259(CEnemy& e) {
   if (e.age == 0) {
-    g_World.PlaySE(se::kBlockSlides);  // the slide
+    world::PlaySE(se::kBlockSlides);  // the slide
     e.vx = kBlockSpeed * static_cast<float>(e.direction);
   }
   const float left = ViewX();
@@ -297,7 +293,7 @@ void Behaviour261(CEnemy& e) {
   }
   if (e.age == 0) {
     e.aimAngle = 0.0f;
-    if (const CPlayer* player = g_World.player.get()) {
+    if (const auto player = world::Player()) {
       const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
       e.aimAngle = std::atan2(dy, player->x - e.x) / kAimPi * 180.0f;
     }
@@ -327,7 +323,7 @@ void PieceVelocity(CEnemy& e, float angle, std::int32_t hundredths) {
 }
 
 void BurstAndGo(CEnemy& e) {
-  g_World.SpawnEffect(0, e.x, e.y, e.direction);
+  world::SpawnEffect(0, e.x, e.y, e.direction);
   e.Release();
 }
 

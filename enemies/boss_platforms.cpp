@@ -13,12 +13,10 @@
 #include <cmath>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -102,7 +100,7 @@ void DriftingPlatform(CEnemy& e, const PlatformRule& rule) {
   const bool bossFights = e.parent && e.parent->hp >= 1;
   e.vx = bossFights ? rule.vx : 0.0f;
   e.vy = bossFights ? rule.vy : 0.0f;
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -122,7 +120,7 @@ void StartSmoking(CEnemy& e) {
   e.vx = e.vy = 0.0f;
   e.phase = kSmoking;
   e.alpha = 0;
-  g_World.SpawnEffect(kIgniteEffect, e.x, e.y - kSmokeHeight, e.direction);
+  world::SpawnEffect(kIgniteEffect, e.x, e.y - kSmokeHeight, e.direction);
   if (e.parent) ++e.parent->work5;
 }
 
@@ -132,9 +130,9 @@ bool Smoke(CEnemy& e) {
   if (e.age % kPuffEvery != 0) return false;
   e.homeX = static_cast<float>(Roll(kPuffSpread));
   e.homeY = static_cast<float>(Roll(kPuffSpread));
-  g_World.SpawnEffect(kPuffEffect, e.x + e.homeX - kPuffCentreX, e.y + e.homeY - kPuffCentreY, e.direction);
+  world::SpawnEffect(kPuffEffect, e.x + e.homeX - kPuffCentreX, e.y + e.homeY - kPuffCentreY, e.direction);
   if (e.parent->counter2 != kIgnite) return false;
-  g_World.SpawnEffect(kIgniteEffect, e.x, e.y - kSmokeHeight, e.direction);
+  world::SpawnEffect(kIgniteEffect, e.x, e.y - kSmokeHeight, e.direction);
   e.Release();
   return true;
 }
@@ -260,14 +258,14 @@ void Behaviour234(CEnemy& e) {
       case kWaiting:
         if (e.parent->counter2 == kLaunch) {
           e.phase = kLaunched;
-          e.aimAngle = e.AimAtPlayer();
+          e.aimAngle = AimAtPlayer(e);
           e.vx = CosDeg(e.aimAngle) * kLaunchSpeed;
           e.vy = SinDeg(e.aimAngle) * kLaunchSpeed;
         }
         break;
       case kLaunched:
         if (e.ProbeFloor() != 0) {
-          g_World.PlaySE(kGlanceSound);
+          world::PlaySE(kGlanceSound);
           e.vy = -e.vy;
           e.phase = kGlanced;
         }

@@ -10,11 +10,9 @@
 #include <cmath>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -55,7 +53,7 @@ void Behaviour235(CEnemy& e) {
   e.vy += kBallGravity;
   if (e.ProbeFloor() != 0) {
     e.vy = -e.vy;  // a fall turns into a rise of the same speed
-    g_World.PlaySE(se::kBombBounce);
+    world::PlaySE(se::kBombBounce);
   }
   if (e.age == kBallLife) {
     e.Release();
@@ -78,7 +76,7 @@ void Behaviour236(CEnemy& e) {
     if (e.ProbeFloor() != 0) {
       step = kWeightSinking;
       e.vy = kSinkSpeed;
-      g_World.PlaySE(se::kApexBurst);
+      world::PlaySE(se::kApexBurst);
     }
   }
   if (step == kWeightSinking && lived > kSunkenLife) {
@@ -139,7 +137,7 @@ void Behaviour242(CEnemy& e) {
   e.Animate();
 }
 
-void BombBlast(CEnemy& e) { g_World.SpawnEffect(0, e.x, e.y - kBlastRise, e.direction); }
+void BombBlast(CEnemy& e) { world::SpawnEffect(0, e.x, e.y - kBlastRise, e.direction); }
 
 // Boss 124's bomb: falls, rests harmless, and goes off when the dashing boss
 // passes within 24 pixels or after 301 frames.
@@ -147,7 +145,7 @@ void Behaviour247(CEnemy& e) {
   auto& step = e.phase;
   auto& lived = e.stateTimer;
   if (lived == 0) {
-    g_World.PlaySE(se::kBombFalls);
+    world::PlaySE(se::kBombFalls);
     e.vx = e.vy = 0.0f;
   }
   const CEnemy* boss = e.parent;
@@ -172,7 +170,7 @@ void Behaviour247(CEnemy& e) {
     return;
   }
   BombBlast(e);
-  if (step == kBombTriggered) g_World.PlaySE(se::kBombSet);
+  if (step == kBombTriggered) world::PlaySE(se::kBombSet);
   e.Release();
 }
 

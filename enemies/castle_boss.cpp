@@ -2,10 +2,8 @@
 // end and the standard defeat sequence (see castle_boss.h).
 #include "enemies/castle_boss.h"
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
-#include "game/objects/enemy.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace castle {
 namespace {
@@ -26,12 +24,12 @@ enum DefeatStep : std::int32_t { kExploding = 0, kWhiteFalling = 1, kAfterWhite 
 }  // namespace
 
 void PaintWhite(std::int32_t level, std::int32_t depth) {
-  g_World.SetFlash(static_cast<std::uint8_t>(level), 255, 255, 255, static_cast<std::uint8_t>(depth));
+  world::SetFlash(static_cast<std::uint8_t>(level), 255, 255, 255, static_cast<std::uint8_t>(depth));
 }
 
 bool StartDefeatIfDown(CEnemy& e, const DefeatStart& d) {
   if (e.hp >= 1 || e.*d.flag != 0) return false;
-  if (d.stopsMusic) g_World.StopBGM();
+  if (d.stopsMusic) world::StopBGM();
   e.stateTimer = e.timer2 = e.counter = e.counter2 = e.phase = 0;
   if (d.alsoCleared) e.*d.alsoCleared = 0;
   e.state = kDefeatState;
@@ -43,12 +41,12 @@ bool StartDefeatIfDown(CEnemy& e, const DefeatStart& d) {
 
 void HitAndAim(CEnemy& e) {
   if (e.hit) e.invincible = kBossInvincibility;
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
 }
 
 void EndEntrance(CEnemy& e, bool inputOn) {
   e.AttachBossGauge();
-  if (inputOn) g_World.SetInputEnabled(1);
+  if (inputOn) world::SetInputEnabled(1);
   e.state = kDecisionState;
   e.stateTimer = e.timer2 = 0;
 }
@@ -60,10 +58,10 @@ void EndAttack(CEnemy& e, bool clearsTimer2) {
 }
 
 void Explode(CEnemy& e, std::int32_t halfWidth, std::int32_t height) {
-  g_World.PlaySE(se::kExplosion);
+  world::PlaySE(se::kExplosion);
   e.homeX = static_cast<float>(Roll(static_cast<std::uint32_t>(2 * halfWidth)));
   e.homeY = static_cast<float>(Roll(static_cast<std::uint32_t>(height)));
-  g_World.SpawnEffect(kExplosionEffect, e.x + static_cast<float>(halfWidth) - e.homeX, e.y - e.homeY, e.direction);
+  world::SpawnEffect(kExplosionEffect, e.x + static_cast<float>(halfWidth) - e.homeX, e.y - e.homeY, e.direction);
 }
 
 void Shudder(CEnemy& e, float amplitude) { e.vx = e.vx == amplitude ? -amplitude : amplitude; }
@@ -79,8 +77,8 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
   auto& frames = e.timer2;
   auto& white = e.counter2;
   if (e.stateTimer == 0) {
-    g_World.StopBGM();
-    g_World.SetInputEnabled(0);
+    world::StopBGM();
+    world::SetInputEnabled(0);
     e.harmful = e.shootable = 0;
     step = white = frames = 0;
     e.vx = e.vy = 0.0f;
@@ -94,7 +92,7 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
         e.vx = e.vy = 0.0f;
         PaintWhite(white);
         if (white >= kWhiteTop) {
-          g_World.PlaySE(se::kBossFlash);
+          world::PlaySE(se::kBossFlash);
           white = 255;
           e.alpha = 0;  // the boss vanishes under the white
           step = kWhiteFalling;
@@ -111,8 +109,8 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
       [[fallthrough]];
     case kAfterWhite:
       if (++frames == kItemAfter) {
-        g_World.SetInputEnabled(1);
-        g_World.DropItem(item, e.x, e.y);
+        world::SetInputEnabled(1);
+        world::DropItem(item, e.x, e.y);
         e.Release();
         return;
       }

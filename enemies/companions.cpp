@@ -12,13 +12,10 @@
 #include <cmath>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -26,7 +23,7 @@ using namespace enemy_rules;
 
 // Gone with its boss: a puff where it was.
 void Vanish(CEnemy& e) {
-  g_World.SpawnEffect(0, e.x, e.y, e.direction);
+  world::SpawnEffect(0, e.x, e.y, e.direction);
   e.Release();
 }
 
@@ -74,8 +71,8 @@ void Behaviour217(CEnemy& e) {
     e.vx = (ViewX() + 256.0f - e.x) / kFollowEase;
     e.vy = (ViewY() + kPerchFromTop - e.y) / kFollowEase;
     if (attackFrames % kCompanionShotPeriod == 0) {
-      g_World.PlaySE(se::kBossShot);
-      e.ShootFan(12, 0.0f, 0.0f, 0.0f, static_cast<float>(attackFrames * 2), 1, 0.0f, 4.0f, 5, 0);
+      world::PlaySE(se::kBossShot);
+      ShootFan(e, 12, 0.0f, 0.0f, 0.0f, static_cast<float>(attackFrames * 2), 1, 0.0f, 4.0f, 5, 0);
     }
   }
   e.Animate();
@@ -168,8 +165,8 @@ void FadingShooter(CEnemy& e, float below, bool sounds) {
   }
   if (e.age >= kShooterFirstShot && e.age % kShooterShotPeriod == 0 && shots < kShooterShots) {
     const float d = static_cast<float>(e.direction);
-    e.ShootFan(24, d * 10.0f, -16.0f, 0.0f, 90.0f - d * below, 1, 0.0f, 5.0f, 4, 0);
-    if (sounds) g_World.PlaySE(se::kGunFire);
+    ShootFan(e, 24, d * 10.0f, -16.0f, 0.0f, 90.0f - d * below, 1, 0.0f, 5.0f, 4, 0);
+    if (sounds) world::PlaySE(se::kGunFire);
     ++shots;
   }
   if (e.age > kShooterFadeAfter) {
@@ -241,14 +238,14 @@ void OrbitingTurret(CEnemy& e, const Turret& t) {
   e.pivotX = 0.0f;
   e.pivotY = -24.0f;
   radius = std::min(radius + 2, kTurretRadius);
-  e.FacePlayer();
+  FacePlayer(e);
   if (!e.parent) {
     Vanish(e);
     return;
   }
   CEnemy& boss = *e.parent;
   if (!(e.hp > 0 && boss.hp > 0) && dying == 0) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.SetAnimation(kAnimDie);
     e.stateTimer = 0;
     leaveFrames = 0;
@@ -285,7 +282,7 @@ void OrbitingTurret(CEnemy& e, const Turret& t) {
     e.angle += kTurretSpin;
     if (e.age % kTurretFirePeriod == kTurretFireAt) {
       for (const TurretFan& f : t.fans) {
-        e.ShootFan(f.pattern, 0.0f, -16.0f, 15.0f, static_cast<float>(boss.age) + f.turn, f.count, f.step, 3.0f, 4, 0);
+        ShootFan(e, f.pattern, 0.0f, -16.0f, 15.0f, static_cast<float>(boss.age) + f.turn, f.count, f.step, 3.0f, 4, 0);
       }
     }
     if (boss.counter2 == kHold) {
@@ -309,7 +306,7 @@ void OrbitingTurret(CEnemy& e, const Turret& t) {
     ++leaveFrames;
     if (leaveFrames == kLeaveSpinFrames) {
       // Shoots itself at where the player is now.
-      const float aim = e.AimAtPlayer();
+      const float aim = AimAtPlayer(e);
       e.aimAngle = aim;
       e.homeX = aim;
       e.direction = 1;

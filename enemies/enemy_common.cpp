@@ -2,88 +2,76 @@
 
 #include <cmath>
 
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/world.h"
+namespace enemy_rules {
 
-using namespace enemy_rules;
+float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
 
-float enemy_rules::ViewX() { return g_World.stageMap ? g_World.stageMap->viewX : 0.0f; }
-float enemy_rules::ViewY() { return g_World.stageMap ? g_World.stageMap->viewY : 0.0f; }
-float enemy_rules::Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
-
-void CEnemy::FacePlayer() {
-  const CPlayer* player = g_World.player.get();
+void FacePlayer(CEnemy& e) {
+  const auto player = world::Player();
   if (!player) return;
-  direction = player->x < x ? -1 : 1;
+  e.direction = player->x < e.x ? -1 : 1;
 }
 
-void CEnemy::TurnAwayFromPlayer() {
-  const CPlayer* player = g_World.player.get();
+void TurnAwayFromPlayer(CEnemy& e) {
+  const auto player = world::Player();
   if (!player) return;
-  direction = player->x < x ? 1 : -1;
+  e.direction = player->x < e.x ? 1 : -1;
 }
 
-float CEnemy::AimAtPlayer() const {
-  const CPlayer* player = g_World.player.get();
+float AimAtPlayer(const CEnemy& e) {
+  const auto player = world::Player();
   if (!player) return 0.0f;
   // From 16 pixels above the feet to the player's middle (an integer half).
-  const float dy = player->y - static_cast<float>(player->height / 2) - (y - 16.0f);
-  const float dx = player->x - x;
+  const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
+  const float dx = player->x - e.x;
   return std::atan2(dy, dx) * 180.0f / kAimPi;
 }
 
-void CEnemy::Fall() {
-  vy += kGravity;
-  if (vy > kMaxFallSpeed) vy = kMaxFallSpeed;
+void Fall(CEnemy& e) {
+  e.vy += kGravity;
+  if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
 }
 
-void CEnemy::StandardDeath() {
-  g_World.SpawnEffect(0, x, y, direction);
-  g_World.DropItem(-1, x, y);
-  Release();
+void StandardDeath(CEnemy& e) {
+  world::SpawnEffect(0, e.x, e.y, e.direction);
+  world::DropItem(-1, e.x, e.y);
+  e.Release();
 }
 
-void CEnemy::CarryPlayer() {
-  if (stoodOn != 1) return;
-  if (CPlayer* player = g_World.player.get()) {
-    player->pushX = vx;
-    player->pushY = vy;
-  }
-  stoodOn = 0;
+void CarryPlayer(CEnemy& e) {
+  if (e.stoodOn != 1) return;
+  world::SetPlayerPush(e.vx, e.vy);
+  e.stoodOn = 0;
 }
 
-void CEnemy::ShootFan(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
-                      std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind) {
+void ShootFan(CEnemy& e, std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
+              std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind) {
   float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
   for (std::int32_t i = 0; i < count; ++i) {
     // Only the horizontal offset follows the firer's facing.
-    Shoot(bulletPattern, x + static_cast<float>(direction) * dx + CosDeg(a) * radius, y + dy + SinDeg(a) * radius,
-          speed, a, damage, kind);
+    e.Shoot(bulletPattern, e.x + static_cast<float>(e.direction) * dx + CosDeg(a) * radius,
+            e.y + dy + SinDeg(a) * radius, speed, a, damage, kind);
     a += step;
   }
 }
 
-void CEnemy::ShootRings(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
-                        std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind,
-                        std::int32_t rings, float radiusStep) {
+void ShootRings(CEnemy& e, std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
+                std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind,
+                std::int32_t rings, float radiusStep) {
   for (std::int32_t r = 0; r < rings; ++r) {
-    ShootFan(bulletPattern, dx, dy, radius, centreAngle, count, step, speed, damage, kind);
+    ShootFan(e, bulletPattern, dx, dy, radius, centreAngle, count, step, speed, damage, kind);
     radius += radiusStep;
   }
 }
 
-void CEnemy::Blink() {
-  if (age % 50 == 0) SetAnimation(1);
-  if (age % 50 == 10) SetAnimation(0);
+void Blink(CEnemy& e) {
+  if (e.age % 50 == 0) e.SetAnimation(1);
+  if (e.age % 50 == 10) e.SetAnimation(0);
 }
-
-namespace enemy_rules {
 
 bool StandardDeathIfDown(CEnemy& e) {
   if (e.hp > 0) return false;
-  e.StandardDeath();
+  StandardDeath(e);
   return true;
 }
 
@@ -92,7 +80,7 @@ void FlinchOnHit(CEnemy& e) {
 }
 
 void HomingTurn(CEnemy& e) {
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   e.counter2 = HomingDifference(e.homeX, e.aimAngle);
   if (e.counter2 > 2) e.homeX -= 1.0f;
   if (e.counter2 < -2) e.homeX += 1.0f;

@@ -1,15 +1,11 @@
 #pragma once
 // What the behaviour routines share: the numbers of the ordinary-enemy
-// skeleton, a fresh random roll and the skeleton's common steps. The
-// operations the enemy offers every routine (FacePlayer, AimAtPlayer, Fall,
-// StandardDeath, CarryPlayer, ShootFan) are CEnemy members, defined in
-// enemy_common.cpp.
+// skeleton, a fresh random roll and the skeleton's common steps (facing,
+// aiming, falling, the standard death, carrying, fans of bullets).
 #include <cstdint>
 
+#include "enemies/behaviour_services.h"
 #include "engine/util/math_tables.h"
-#include "game/world/game_rules.h"
-
-class CEnemy;
 
 namespace enemy_rules {
 
@@ -35,10 +31,33 @@ inline std::int32_t HomingDifference(float heading, float aim) {
 }
 
 // The view's left and top edges in the stage (0 with no stage map).
-float ViewX();
-float ViewY();
+using world::ViewX;
+using world::ViewY;
 // The facing as a factor for offsets: 1 right, -1 left.
 float Facing(const CEnemy& e);
+
+// Turns toward the player (a tie faces right); without a player nothing changes.
+void FacePlayer(CEnemy& e);
+// Turns away from the player.
+void TurnAwayFromPlayer(CEnemy& e);
+// Degrees from 16 pixels above the feet to the player's middle (0 without a player).
+float AimAtPlayer(const CEnemy& e);
+// vy += 0.5, at most 24.
+void Fall(CEnemy& e);
+// Effect 0, a random drop, released.
+void StandardDeath(CEnemy& e);
+// A platform the player stands on hands him its velocity.
+void CarryPlayer(CEnemy& e);
+// `count` bullets spread `step` degrees apart around `centreAngle`, each
+// leaving `radius` pixels out from (x + direction * dx, y + dy).
+void ShootFan(CEnemy& e, std::int32_t pattern, float dx, float dy, float radius, float centreAngle, std::int32_t count,
+              float step, float speed, std::uint16_t damage, std::uint16_t kind);
+// `rings` fans, each `radiusStep` pixels further out than the last.
+void ShootRings(CEnemy& e, std::int32_t pattern, float dx, float dy, float radius, float centreAngle,
+                std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind,
+                std::int32_t rings, float radiusStep);
+// Animation 1 at age % 50 == 0 and animation 0 at age % 50 == 10.
+void Blink(CEnemy& e);
 
 // The dying branch of the skeleton: with no hit points left the enemy dies
 // the standard death (effect 0, a random drop, released) and the routine

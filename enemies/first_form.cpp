@@ -11,12 +11,9 @@
 #include <algorithm>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -82,18 +79,18 @@ constexpr std::int32_t kHandOverAfter = 270;
 
 // One fast bullet straight ahead, `rise` pixels above the feet.
 void ShootAhead(CEnemy& e, float rise) {
-  e.ShootFan(43, 0.0f, -rise, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 7.0f, 4, 0);
-  g_World.PlaySE(se::kShotPlain);
+  ShootFan(e, 43, 0.0f, -rise, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 7.0f, 4, 0);
+  world::PlaySE(se::kShotPlain);
 }
 
 // A bullet appears somewhere along the top of the view and falls (kind 13).
 void Rain(CEnemy& e) {
   const float dx = (ViewX() + 32.0f - e.x + static_cast<float>(Roll(448))) * static_cast<float>(e.direction);
-  e.ShootFan(13, dx, ViewY() + 64.0f - e.y, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 13);
+  ShootFan(e, 13, dx, ViewY() + 64.0f - e.y, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 13);
 }
 
 void StartFall(CEnemy& e) {
-  g_World.StopBGM();
+  world::StopBGM();
   e.harmful = e.shootable = 0;
   e.work3 = 1;
   e.stateTimer = e.timer2 = 0;
@@ -130,7 +127,7 @@ void Entrance(CEnemy& e, CEnemy& boss) {
       if (e.LandOnFloor()) {
         e.vx = e.vy = 0.0f;
         e.SetAnimation(kAnimStand);
-        g_World.PlaySE(se::kLand);
+        world::PlaySE(se::kLand);
         step = 3;
       }
       break;
@@ -150,7 +147,7 @@ void Entrance(CEnemy& e, CEnemy& boss) {
 // Waits 16 frames, then runs (33%), hops (a fresh 50%) or tries again 6
 // frames later.
 void Decide(CEnemy& e) {
-  e.FacePlayer();
+  FacePlayer(e);
   e.vx = e.vy = 0.0f;
   if (e.stateTimer < kDecisionWait) ++e.stateTimer;
   if (e.stateTimer < kDecisionWait) return;
@@ -168,7 +165,7 @@ void Decide(CEnemy& e) {
 
 // Runs for 160 frames, turning at walls, and shoots at 40, 80 and 120.
 void RunAndShoot(CEnemy& e) {
-  if (e.stateTimer == 0) e.FacePlayer();
+  if (e.stateTimer == 0) FacePlayer(e);
   if (e.HitWallStop()) e.direction = static_cast<std::int8_t>(-e.direction);
   e.vx = kRunSpeed * static_cast<float>(e.direction);
   for (const std::int32_t at : kRunShots) {
@@ -209,7 +206,7 @@ void Hops(CEnemy& e) {
   if (e.stateTimer == 0) {
     landings = 0;
     Hop(e);  // leaves the way it faced before turning to the player
-    e.FacePlayer();
+    FacePlayer(e);
     ++frames;
   }
   if (e.phase == 2) {
@@ -233,7 +230,7 @@ void Hops(CEnemy& e) {
       e.phase = 2;
       frames = 0;
       e.SetAnimation(kAnimStand);
-      e.FacePlayer();
+      FacePlayer(e);
       return;
     }
     if (frames % shotEvery == 0) {
@@ -249,7 +246,7 @@ void Hops(CEnemy& e) {
 void FallAndHandOver(CEnemy& e, CEnemy& boss) {
   auto& frames = e.timer2;
   if (e.stateTimer == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vy = kFallHopVy;
   }
   if (e.phase == 0) {
@@ -295,7 +292,7 @@ void Behaviour245(CEnemy& e) {
   boss->hp = e.hp;
   if (e.hit) e.invincible = kBossInvincibility;
   if (e.hp <= kRainsAtHp && e.age % kRainEvery == 0) Rain(e);
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   switch (e.state) {
     case kEntrance:
       Entrance(e, *boss);

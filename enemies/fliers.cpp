@@ -1,11 +1,9 @@
 // Fliers, divers and hovering gunners: no gravity and no tile tests.
 #include <cmath>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/world.h"
 
 using namespace enemy_rules;
 
@@ -23,26 +21,24 @@ constexpr std::int32_t kGunnerCycle = 200;
 constexpr float kGunnerPartAhead = 30.0f;
 constexpr std::int32_t kPartType = 39;
 
-const CPlayer* ThePlayer() { return g_World.player.get(); }
-
 void HoveringGunner(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  e.FacePlayer();
+  FacePlayer(e);
   const std::int32_t t = e.age % kGunnerCycle;
   // The part ahead lives two frames, so one per frame keeps it showing.
   if (t < 100)
-    g_World.SpawnEnemy(0, kPartType, e.x + static_cast<float>(e.direction) * kGunnerPartAhead, e.y, e.direction);
+    world::SpawnEnemy(0, kPartType, e.x + static_cast<float>(e.direction) * kGunnerPartAhead, e.y, e.direction);
   if (t == 100) e.SetAnimation(1);
   switch (e.type) {
     case 40:
-      e.aimAngle = e.AimAtPlayer();
-      if (t == 120 || t == 130 || t == 140) e.ShootFan(9, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 45.0f, 4.0f, 4, 6);
+      e.aimAngle = AimAtPlayer(e);
+      if (t == 120 || t == 130 || t == 140) ShootFan(e, 9, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 45.0f, 4.0f, 4, 6);
       if (t == 160) e.SetAnimation(0);
       break;
     case 41:
       if (t > 120 && t < 180 && e.age % 3 == 0) {
-        e.ShootFan(10, 20.0f, -80.0f, 0.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 1, 0.0f, 4.0f, 4, 57);
+        ShootFan(e, 10, 20.0f, -80.0f, 0.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 1, 0.0f, 4.0f, 4, 57);
       }
       if (t == 180) e.SetAnimation(0);
       break;
@@ -50,7 +46,7 @@ void HoveringGunner(CEnemy& e) {
       e.homeX = static_cast<float>(Roll(40));
       // Up and to the right whatever the facing.
       if (t >= 120 && t <= 145 && t % 5 == 0)
-        e.ShootFan(11, 20.0f, -16.0f, 0.0f, -70.0f - e.homeX, 1, 0.0f, 6.0f, 4, 5);
+        ShootFan(e, 11, 20.0f, -16.0f, 0.0f, -70.0f - e.homeX, 1, 0.0f, 6.0f, 4, 5);
       if (t == 180) e.SetAnimation(0);
       break;
   }
@@ -83,9 +79,9 @@ void Behaviour039(CEnemy& e) { TwoFramePart(e); }
 void Behaviour002(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  e.aimAngle = e.AimAtPlayer();
-  if (e.age == 1) e.FacePlayer();
-  const auto fire = [&e] { e.ShootFan(0, 0.0f, -16.0f, 10.0f, e.aimAngle, 1, 0.0f, 5.0f, 2, 2); };
+  e.aimAngle = AimAtPlayer(e);
+  if (e.age == 1) FacePlayer(e);
+  const auto fire = [&e] { ShootFan(e, 0, 0.0f, -16.0f, 10.0f, e.aimAngle, 1, 0.0f, 5.0f, 2, 2); };
   switch (e.age % 500) {
     case 1:
       e.vx = 3.0f * static_cast<float>(e.direction);
@@ -106,7 +102,7 @@ void Behaviour002(CEnemy& e) {
       e.vx = 3.0f * static_cast<float>(e.direction);
       break;
     default:
-      e.Blink();
+      Blink(e);
       break;
   }
   e.vy = 0.0f;
@@ -117,10 +113,10 @@ void Behaviour002(CEnemy& e) {
 void Behaviour003(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  if (e.age == 1) e.FacePlayer();
+  if (e.age == 1) FacePlayer(e);
   e.vx = 2.6f * static_cast<float>(e.direction);
   e.vy = SinDeg(static_cast<float>(e.age) * 6.0f) * 8.0f;
-  e.Blink();
+  Blink(e);
   e.Animate();
 }
 
@@ -135,19 +131,19 @@ void Behaviour004(CEnemy& e) {
   } else {
     e.vx = 0.0f;
     e.vy = 0.0f;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (t == 30) {
     e.SetAnimation(2);
-    e.savedAngle = e.AimAtPlayer();
+    e.savedAngle = AimAtPlayer(e);
   }
   if (t >= 30 && t <= 38 && t % 2 == 0) {
     // Parentless: the burst outlives the flier and is not in its list.
-    g_World.SpawnEnemyBullet(0, e.x, e.y - 16.0f, 5.0f, e.savedAngle, 2, 0);
+    world::SpawnEnemyBullet(0, e.x, e.y - 16.0f, 5.0f, e.savedAngle, 2, 0);
   } else if (t == 60) {
     e.SetAnimation(0);
   } else {
-    e.Blink();
+    Blink(e);
   }
   e.Animate();
 }
@@ -156,17 +152,17 @@ void Behaviour004(CEnemy& e) {
 void Behaviour005(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  if (e.age == 1) e.FacePlayer();
+  if (e.age == 1) FacePlayer(e);
   e.vx = 1.4f * static_cast<float>(e.direction);
-  if (const CPlayer* player = ThePlayer()) e.vy = player->y < e.y ? -2.0f : (player->y > e.y ? 2.0f : 0.0f);
+  if (const auto player = world::Player()) e.vy = player->y < e.y ? -2.0f : (player->y > e.y ? 2.0f : 0.0f);
   const std::int32_t t = e.age % 170;
   if (t == 50) {
     e.SetAnimation(2);
-    e.ShootFan(0, 0.0f, -16.0f, 10.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 2, 20.0f, 5.0f, 2, 2);
+    ShootFan(e, 0, 0.0f, -16.0f, 10.0f, 90.0f - static_cast<float>(e.direction) * 90.0f, 2, 20.0f, 5.0f, 2, 2);
   } else if (t == 70) {
     e.SetAnimation(0);
   } else {
-    e.Blink();
+    Blink(e);
   }
   e.Animate();
 }
@@ -175,9 +171,9 @@ void Behaviour005(CEnemy& e) {
 void Behaviour021(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   if (e.age == 1 && player) {
-    e.FacePlayer();
+    FacePlayer(e);
     // Aimed from a point 100 pixels ahead, so it cuts in front of the player.
     const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
     const float dx = player->x - (e.x + static_cast<float>(e.direction) * 100.0f);
@@ -192,12 +188,12 @@ void Behaviour021(CEnemy& e) {
 void Behaviour022(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   if (e.age > 50 && player && std::fabs(player->x - e.x) < 350.0f) {
     if (e.stateTimer == 1) {
       e.SetAnimation(1);
-      e.FacePlayer();
-      e.aimAngle = e.AimAtPlayer();
+      FacePlayer(e);
+      e.aimAngle = AimAtPlayer(e);
       e.vx = CosDeg(e.aimAngle) * 3.0f;
       e.vy = SinDeg(e.aimAngle) * 3.0f;
     }
@@ -210,7 +206,7 @@ void Behaviour022(CEnemy& e) {
 void Behaviour046(CEnemy& e) {
   if (e.hp <= 0) {
     // The overlay stays as the bat last set it.
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   if (e.age == 0) {
@@ -223,9 +219,9 @@ void Behaviour046(CEnemy& e) {
   if (e.IsOnScreen()) {
     e.counter = e.counter < 245 ? e.counter + 10 : 255;
   } else {
-    e.counter = g_World.overlayAlpha;
+    e.counter = world::FlashAlpha();
   }
-  g_World.SetFlash(static_cast<std::uint8_t>(e.counter), 0, 0, 0, 0);
+  world::SetFlash(static_cast<std::uint8_t>(e.counter), 0, 0, 0, 0);
   FlinchOnHit(e);
   e.Animate();
 }
@@ -233,20 +229,20 @@ void Behaviour046(CEnemy& e) {
 // The diver.
 void Behaviour050(CEnemy& e) {
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vy = 6.0f;
     e.counter = 0;
   }
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   if (e.vy > 0.0f && player && e.counter == 0) {
     const float dy = player->y - e.y;
     if (dy > -20.0f && dy < 20.0f) {
       e.counter = 1;
-      e.FacePlayer();
+      FacePlayer(e);
     }
   }
   if (e.counter >= 1) {
@@ -262,7 +258,7 @@ void Behaviour050(CEnemy& e) {
 // The diver dropper; hit points mean nothing to it.
 void Behaviour052(CEnemy& e) {
   const bool seen = e.IsOnScreen();
-  if (e.age % 120 == 30 && seen) g_World.SpawnEnemy(0, 50, e.x, e.y - 100.0f, e.direction);
+  if (e.age % 120 == 30 && seen) world::SpawnEnemy(0, 50, e.x, e.y - 100.0f, e.direction);
   // Its cycle starts over each time it comes into view.
   if (!seen) e.age = 0;
   e.Animate();
@@ -273,7 +269,7 @@ void Behaviour303(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = 0.5f * static_cast<float>(e.direction);
   }
   e.vy = SinDeg(static_cast<float>(e.age) * 3.0f) * 3.5f;

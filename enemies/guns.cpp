@@ -6,13 +6,9 @@
 // 334/335 the pop-up gun; 347/348 and 349/350 the two-form turrets.
 #include <cstdint>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
@@ -20,12 +16,10 @@ using namespace enemy_rules;
 // Near-screen margin outside which the two-form turrets leave on their own.
 constexpr float kTurretReach = 256.0f;
 
-const CPlayer* ThePlayer() { return g_World.player.get(); }
-
 // True when there is a player and he stands less than `reach` pixels away
 // horizontally, on either side.
 bool PlayerWithin(const CEnemy& e, float reach) {
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   if (!player) return false;
   const float dx = player->x - e.x;
   return dx < reach && dx > -reach;
@@ -33,7 +27,7 @@ bool PlayerWithin(const CEnemy& e, float reach) {
 
 // x - player.x, the traps' trigger distance; no player reads as far away.
 float PlayerLead(const CEnemy& e) {
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   return player ? e.x - player->x : 1.0e9f;
 }
 
@@ -43,15 +37,15 @@ float AheadAngle(const CEnemy& e) { return 90.0f - static_cast<float>(e.directio
 // Turning into another type: the new form at the same point with the same
 // facing, and this one leaves at the end of the frame.
 void BecomeType(CEnemy& e, std::int32_t set, std::int32_t index) {
-  g_World.SpawnEnemy(set, index, e.x, e.y, e.direction);
+  world::SpawnEnemy(set, index, e.x, e.y, e.direction);
   e.Release();
 }
 
 // The effect of a death drawn `raise` pixels above the feet; the random drop
 // still falls at the feet.
 void DieWithRaisedEffect(CEnemy& e, std::int32_t effect, float raise) {
-  g_World.SpawnEffect(effect, e.x, e.y - raise, e.direction);
-  g_World.DropItem(-1, e.x, e.y);
+  world::SpawnEffect(effect, e.x, e.y - raise, e.direction);
+  world::DropItem(-1, e.x, e.y);
   e.Release();
 }
 
@@ -83,7 +77,7 @@ void StartTurretForm(CEnemy& e) {
   if (e.childParam > 0.0f) e.hp = static_cast<std::int16_t>(static_cast<std::int32_t>(e.childParam));
   e.vx = 0.0f;
   e.vy = 0.0f;
-  e.FacePlayer();
+  FacePlayer(e);
 }
 
 void ChangeTurretForm(CEnemy& e, std::int32_t index) {
@@ -122,11 +116,11 @@ void TurretFormB(CEnemy& e, const TurretPair& pair) {
     return;
   }
   if (e.age >= kSweepStart && e.age % kSweepGap == 0 && e.IsOnScreen() && shotsFired < kSweepShots) {
-    g_World.PlaySE(se::kGunFire);
+    world::PlaySE(se::kGunFire);
     const float d = static_cast<float>(e.direction);
     const float a = AheadAngle(e) + pair.sweepSign * static_cast<float>(shotsFired) * kSweepStep * d;
-    e.ShootFan(0, 0.0f, -16.0f, 10.0f, a, 1, 0.0f, 4.0f, 4, 0);
-    e.ShootFan(0, 0.0f, -16.0f, 10.0f, a, 1, 0.0f, 5.0f, 4, 0);
+    ShootFan(e, 0, 0.0f, -16.0f, 10.0f, a, 1, 0.0f, 4.0f, 4, 0);
+    ShootFan(e, 0, 0.0f, -16.0f, 10.0f, a, 1, 0.0f, 5.0f, 4, 0);
     ++shotsFired;
   }
   if (e.age == kFormBLife) {
@@ -156,7 +150,7 @@ constexpr std::int32_t kPopUpShown = 60;
 void Behaviour334(CEnemy& e) {
   auto& armed = e.counter;
   auto& armedFrames = e.stateTimer;
-  e.FacePlayer();
+  FacePlayer(e);
   if (e.age == 0) {
     e.vx = 0.0f;
     e.vy = 0.0f;
@@ -180,7 +174,7 @@ void Behaviour335(CEnemy& e) {
   }
   // direction x 5 mirrored once more by the fan: 5 pixels right for either facing.
   if (e.age == kPopUpShotAge) {
-    e.ShootFan(0, static_cast<float>(e.direction) * 5.0f, -10.0f, 0.0f, AheadAngle(e), 3, 45.0f, 4.0f, 4, 0);
+    ShootFan(e, 0, static_cast<float>(e.direction) * 5.0f, -10.0f, 0.0f, AheadAngle(e), 3, 45.0f, 4.0f, 4, 0);
   }
   if (e.age == kPopUpShown) {
     BecomeType(e, 3, 34);
@@ -227,7 +221,7 @@ void Behaviour026(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vy = kLeapRise;
     e.vx = kLeapSpeed * static_cast<float>(e.direction);
   }
@@ -253,11 +247,11 @@ void Behaviour027(CEnemy& e) { WaitingForm(e, 31, 28); }
 void Behaviour028(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
-  if (e.age < kShooterFacesUntil) e.FacePlayer();
+  if (e.age < kShooterFacesUntil) FacePlayer(e);
   if (e.age == kShooterFires) {
     const float ahead = static_cast<float>(1 - e.direction) * 90.0f;
-    e.ShootFan(0, 0.0f, -16.0f, 10.0f, ahead, 3, 45.0f, 4.2f, 2, 0);
-    e.ShootFan(0, 0.0f, -16.0f, 20.0f, ahead, 3, 45.0f, 5.0f, 2, 0);
+    ShootFan(e, 0, 0.0f, -16.0f, 10.0f, ahead, 3, 45.0f, 4.2f, 2, 0);
+    ShootFan(e, 0, 0.0f, -16.0f, 20.0f, ahead, 3, 45.0f, 5.0f, 2, 0);
   }
   if (e.age >= kShooterWalkFrom && e.age <= kShooterWalkTo) {
     e.HitWallStop();
@@ -266,7 +260,7 @@ void Behaviour028(CEnemy& e) {
       e.vx = kShooterWalk * static_cast<float>(e.direction);
       e.HitWallStop();
     } else {
-      e.Fall();
+      Fall(e);
     }
   } else if (e.age > kShooterWalkTo) {
     e.HitWallStop();
@@ -275,7 +269,7 @@ void Behaviour028(CEnemy& e) {
       BecomeType(e, 0, 27);
       return;
     }
-    e.Fall();
+    Fall(e);
   }
   e.Animate();
 }
@@ -339,15 +333,15 @@ void Behaviour014(CEnemy& e) {
   }
   FlinchOnHit(e);
   auto& playerSide = e.counter;
-  if (const CPlayer* player = ThePlayer()) playerSide = player->x > e.x ? 1 : -1;
+  if (const auto player = world::Player()) playerSide = player->x > e.x ? 1 : -1;
   const std::int32_t t = e.age % kFixedGunCycle;
   if (t == 40) e.SetAnimation(1);
   if (t == 100) {
     e.SetAnimation(0);
-    e.ShootFan(8, 0.0f, -90.0f, 0.0f, static_cast<float>(1 - playerSide) * 90.0f, 1, 0.0f, 3.0f, 4, 0);
+    ShootFan(e, 8, 0.0f, -90.0f, 0.0f, static_cast<float>(1 - playerSide) * 90.0f, 1, 0.0f, 3.0f, 4, 0);
   }
-  g_World.SpawnEnemy(0, 18, e.x, e.y, e.direction);
-  g_World.SpawnEnemy(0, 19, e.x, e.y, e.direction);
+  world::SpawnEnemy(0, 18, e.x, e.y, e.direction);
+  world::SpawnEnemy(0, 19, e.x, e.y, e.direction);
   e.Animate();
 }
 
@@ -363,9 +357,9 @@ constexpr WallGunRound kWallGunRounds[] = {{100, 5.0f}, {110, 6.0f}, {120, 7.0f}
 void WallGun(CEnemy& e, float level) {
   for (const WallGunRound& round : kWallGunRounds) {
     if (e.age % kWallGunCycle != round.at) continue;
-    e.ShootFan(0, 0.0f, -32.0f, 10.0f, level, 1, 0.0f, round.speed, 2, 0);
-    e.ShootFan(0, 0.0f, 0.0f, 10.0f, level, 1, 0.0f, round.speed, 2, 0);
-    e.ShootFan(0, 0.0f, -16.0f, 10.0f, level, 2, 150.0f, round.speed, 2, 0);
+    ShootFan(e, 0, 0.0f, -32.0f, 10.0f, level, 1, 0.0f, round.speed, 2, 0);
+    ShootFan(e, 0, 0.0f, 0.0f, 10.0f, level, 1, 0.0f, round.speed, 2, 0);
+    ShootFan(e, 0, 0.0f, -16.0f, 10.0f, level, 2, 150.0f, round.speed, 2, 0);
   }
   e.Animate();
 }
@@ -393,7 +387,7 @@ constexpr float kPuffScale = 0.5f;
 // Shots do nothing to the emitters.
 void PuffEmitter(CEnemy& e) {
   const std::int32_t t = e.age % kPuffCycle;
-  if (t > 100 && t < 150 && e.age % 8 == 2) g_World.SpawnEnemy(0, 32, e.x, e.y - kPuffRaise, e.direction);
+  if (t > 100 && t < 150 && e.age % 8 == 2) world::SpawnEnemy(0, 32, e.x, e.y - kPuffRaise, e.direction);
   e.Animate();
 }
 
@@ -429,11 +423,11 @@ constexpr MortarShot kMortarShots[] = {{110, -85.0f, -95.0f}, {150, -80.0f, -110
 // dies: no platform appears at the world's origin.
 void Behaviour054(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
-  if (e.age == 0) e.FacePlayer();
+  if (e.age == 0) FacePlayer(e);
   for (const MortarShot& shot : kMortarShots) {
     if (e.age % kMortarCycle != shot.at) continue;
     const float a = e.direction > 0 ? shot.angleFacingRight : shot.angleFacingLeft;
-    e.ShootFan(8, 34.0f, -24.0f, 0.0f, a, 1, 0.0f, 12.0f, 4, 46);
+    ShootFan(e, 8, 34.0f, -24.0f, 0.0f, a, 1, 0.0f, 12.0f, 4, 46);
   }
   FlinchOnHit(e);
   e.Animate();
@@ -455,15 +449,15 @@ void Behaviour314(CEnemy& e) {
     cycle = 0;
     e.phase = 0;
   }
-  e.FacePlayer();
+  FacePlayer(e);
   if (cycle == kTurretRingAt && e.IsOnScreen()) {
-    e.ShootFan(12, 0.0f, -24.0f, 0.0f, 0.0f, 12, 30.0f, 4.0f, 6, 0);
-    g_World.PlaySE(se::kGunFire);
+    ShootFan(e, 12, 0.0f, -24.0f, 0.0f, 0.0f, 12, 30.0f, 4.0f, 6, 0);
+    world::PlaySE(se::kGunFire);
   }
   if (cycle == kTurretEmittersAt) {
-    e.ShootFan(50, 0.0f, -16.0f, 30.0f, 90.0f, 1, 0.0f, 1.0f, 0, 18);
-    e.ShootFan(50, 0.0f, -16.0f, 30.0f, -90.0f, 1, 0.0f, 1.0f, 0, 19);
-    g_World.PlaySE(se::kHeavyGun);
+    ShootFan(e, 50, 0.0f, -16.0f, 30.0f, 90.0f, 1, 0.0f, 1.0f, 0, 18);
+    ShootFan(e, 50, 0.0f, -16.0f, 30.0f, -90.0f, 1, 0.0f, 1.0f, 0, 19);
+    world::PlaySE(se::kHeavyGun);
   }
   if (cycle == kTurretCycle) cycle = 0;
   e.vx = 0.0f;

@@ -3,12 +3,9 @@
 // home jumper 33 and boss 119's summoned hopper 321.
 #include <cstdlib>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 using namespace enemy_rules;
 
@@ -40,8 +37,8 @@ constexpr float kHomeJumperNearDistance = 120.0f;
 
 // Type 0 and 1 volley: two aimed fans of four, the outer ring a little faster.
 void ShootHopperVolley(CEnemy& e) {
-  e.ShootFan(0, 0.0f, -16.0f, 10.0f, e.aimAngle, 4, 3.0f, 4.8f, 2, 2);
-  e.ShootFan(0, 0.0f, -16.0f, 20.0f, e.aimAngle, 4, 3.0f, 5.0f, 2, 2);
+  ShootFan(e, 0, 0.0f, -16.0f, 10.0f, e.aimAngle, 4, 3.0f, 4.8f, 2, 2);
+  ShootFan(e, 0, 0.0f, -16.0f, 20.0f, e.aimAngle, 4, 3.0f, 5.0f, 2, 2);
 }
 
 // Lands and takes off again at once, 1 pixel per frame toward the player.
@@ -51,7 +48,7 @@ void BasicHop(CEnemy& e) {
   e.HitCeilingPush();
   if (e.LandOnFloor() != 0) {
     e.vy = kHopSpeed;
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = static_cast<float>(e.direction);
   } else {
     e.vy += kGravity;
@@ -62,11 +59,11 @@ void BasicHop(CEnemy& e) {
 // The hopper that fires an aimed volley every 100 frames.
 void Behaviour000(CEnemy& e) {
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   BasicHop(e);
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   if (e.age % 100 == 50) {
     e.SetAnimation(10);
     ShootHopperVolley(e);
@@ -77,11 +74,11 @@ void Behaviour000(CEnemy& e) {
 // The blinking hopper with a volley every 200 frames.
 void Behaviour001(CEnemy& e) {
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   BasicHop(e);
-  e.aimAngle = e.AimAtPlayer();
+  e.aimAngle = AimAtPlayer(e);
   if (e.age % 200 == 50) {
     e.SetAnimation(2);
     ShootHopperVolley(e);
@@ -98,16 +95,16 @@ void Behaviour001(CEnemy& e) {
 // The hopping rider that leaves a leaper when it dies.
 void Behaviour009(CEnemy& e) {
   if (e.hp <= 0) {
-    g_World.SpawnEffect(4, e.x, e.y, e.direction);
-    g_World.DropItem(-1, e.x, e.y);
-    g_World.SpawnEnemy(0, 20, e.x, e.y - 50.0f, e.direction);  // the leaper flees without a parent
+    world::SpawnEffect(4, e.x, e.y, e.direction);
+    world::DropItem(-1, e.x, e.y);
+    world::SpawnEnemy(0, 20, e.x, e.y - 50.0f, e.direction);  // the leaper flees without a parent
     e.Release();
     return;
   }
   FlinchOnHit(e);
   switch (e.state) {
     case 0:
-      e.FacePlayer();
+      FacePlayer(e);
       if (e.stateTimer > kRiderStandFrames) {
         if (e.counter >= kRiderHopsPerVolley) {
           e.state = 2;
@@ -132,7 +129,7 @@ void Behaviour009(CEnemy& e) {
             }
           }
         } else {
-          g_World.PlaySE(se::kShotHit);
+          world::PlaySE(se::kShotHit);
           e.vx = 0.0f;
           e.vy = 0.0f;
           e.state = 0;
@@ -159,8 +156,8 @@ void Behaviour009(CEnemy& e) {
       } else if (cycle > 50 && cycle < 100) {
         const float centre = static_cast<float>(s) + e.savedAngle;
         // The forward muzzle fires every frame, the rear one every other.
-        if (t % 2 == 0) e.ShootFan(0, -16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
-        e.ShootFan(0, 16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
+        if (t % 2 == 0) ShootFan(e, 0, -16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
+        ShootFan(e, 0, 16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
       }
       ++e.stateTimer;
       break;
@@ -174,8 +171,8 @@ void Behaviour009(CEnemy& e) {
 // The leaper a fallen rider leaves.
 void Behaviour020(CEnemy& e) {
   if (e.hp <= 0) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
-    g_World.DropItem(0, e.x, e.y);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
+    world::DropItem(0, e.x, e.y);
     e.Release();
     return;
   }
@@ -205,7 +202,7 @@ void Behaviour020(CEnemy& e) {
   if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
   if (e.counter > 2) ++e.stateTimer;
   if (e.stateTimer == 20) {
-    e.TurnAwayFromPlayer();
+    TurnAwayFromPlayer(e);
     e.vx = 2.0f * static_cast<float>(e.direction);
   } else if (e.stateTimer == 30) {
     e.vx = 5.0f * static_cast<float>(e.direction);
@@ -219,7 +216,7 @@ void Behaviour020(CEnemy& e) {
     const float dy = static_cast<float>(Roll(4 * reach));
     const float dx = static_cast<float>(Roll(2 * reach));
     const float r = static_cast<float>(reach);
-    g_World.SpawnEffect(kind, e.x - r + dx, e.y - r + dy, e.direction);
+    world::SpawnEffect(kind, e.x - r + dx, e.y - r + dy, e.direction);
   };
   if (e.age % 2 == 0) {
     smoke(0, 50);
@@ -233,7 +230,7 @@ void Behaviour020(CEnemy& e) {
 // A plain hopper.
 void Behaviour024(CEnemy& e) {
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   BasicHop(e);
@@ -252,8 +249,8 @@ void Behaviour033(CEnemy& e) {
   const float home = static_cast<float>(e.phase);
   if (e.y >= home) {
     e.y = home;
-    e.FacePlayer();
-    const CPlayer* player = g_World.player.get();
+    FacePlayer(e);
+    const auto player = world::Player();
     const bool near = player && std::abs(player->x - e.x) < kHomeJumperNearDistance;
     e.vy = near ? -20.0f : -4.0f;
   } else {
@@ -267,7 +264,7 @@ void Behaviour033(CEnemy& e) {
 void Behaviour321(CEnemy& e) {
   FlinchOnHit(e);
   if (e.hp < 1 || !e.parent) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     // The boss counts its living hoppers.
     if (e.parent) e.parent->work2 -= 1;
     e.Release();
@@ -285,7 +282,7 @@ void Behaviour321(CEnemy& e) {
     e.vx = -e.vx;
   }
   const auto hopTowardPlayer = [&e] {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vy = -12.5f;
     e.vx = static_cast<float>(e.direction);
   };
@@ -296,7 +293,7 @@ void Behaviour321(CEnemy& e) {
         hopTowardPlayer();
         e.counter = 0;
       } else {
-        e.FacePlayer();
+        FacePlayer(e);
         e.counter = 1;  // sliding
         e.vy = 0.0f;
         e.vx = 2.0f * static_cast<float>(e.direction);

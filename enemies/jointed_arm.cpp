@@ -12,13 +12,9 @@
 // Types: 240, 241, 243.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -247,7 +243,7 @@ void MiddleSweep(CEnemy& e) {
     if (++clock > kMiddleWait) {
       clock = 0;
       e.phase = 2;
-      const CPlayer* player = g_World.player.get();
+      const auto player = world::Player();
       narrow = player && player->y - ViewY() < kPlayerHighAbove ? 0 : 1;
     }
   }
@@ -255,7 +251,7 @@ void MiddleSweep(CEnemy& e) {
   const float wave = static_cast<float>(clock);
   e.angle = narrow == 0 ? SinDeg(wave * kWideSweepRate) * kWideSweep : SinDeg(wave * kNarrowSweepRate) * kNarrowSweep;
   if (clock % kThrowEvery == 0) {
-    g_World.PlaySE(se::kShotBlast);
+    world::PlaySE(se::kShotBlast);
     e.SpawnChild(2, 44, e.x, e.y, e.direction);
   }
   ++clock;
@@ -335,11 +331,11 @@ void HandSlam(CEnemy& e, CEnemy& boss) {
   if (e.angle > kSlamSnapAbove) {
     e.angle -= kSlamStep;
   } else if (e.angle != kSlamBlow) {
-    g_World.SetShake(kSlamShake);
+    world::SetShake(kSlamShake);
     e.angle = kSlamBlow;
     e.SetAnimation(kAnimHandStrike);
     held = 0;
-    g_World.PlaySE(se::kExplosion);
+    world::PlaySE(se::kExplosion);
   } else if (++held > kSlamHold) {
     boss.work3 = kSlamOver;
     held = 0;

@@ -8,12 +8,10 @@
 // homeX/homeY the spiral's centre, counter its radius.
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -50,14 +48,14 @@ void Loops(CEnemy& e, const Loop& loop) {
     return;
   }
   if (e.hp < 1 || orphanFrames > kLooperOrphanFrames) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
     return;
   }
   if (e.hit) e.invincible = kOrdinaryInvincibility;
   if (!e.parent) ++orphanFrames;
   if (e.age == 1) {
-    const CPlayer* player = g_World.player.get();
+    const auto player = world::Player();
     sense = player && player->x < e.x ? -1 : 1;
   }
   const float a = loop.rate * static_cast<float>(step) + loop.offset;
@@ -95,7 +93,7 @@ void Orbits(CEnemy& e, const Orbit& orbit) {
   }
   const bool bossAlive = e.parent && e.parent->hp > 0;
   if (e.hp < 1 || e.age >= kOrbiterMaxAge || !bossAlive) {
-    g_World.SpawnEffect(0, e.x, e.y, 1);
+    world::SpawnEffect(0, e.x, e.y, 1);
     e.Release();
     return;
   }

@@ -3,11 +3,9 @@
 // destruction, and the bouncing wheel (312).
 #include <algorithm>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/world.h"
 
 using namespace enemy_rules;
 
@@ -48,7 +46,7 @@ constexpr float kWheelPivotY = -16.0f;
 void Behaviour302(CEnemy& e) {
   FlinchOnHit(e);
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   // Exact comparisons on purpose: any other value leaves the missile still.
@@ -66,11 +64,11 @@ void Behaviour302(CEnemy& e) {
   }
   if (e.childParam2 == 0.0f) {
     if (e.age == 0) {
-      e.homeX = e.AimAtPlayer();
+      e.homeX = AimAtPlayer(e);
       e.counter = 0;
       e.homeY = kMissileSpeed;
     }
-    e.FacePlayer();
+    FacePlayer(e);
     HomingTurn(e);
   }
   e.Animate();
@@ -83,7 +81,7 @@ void Behaviour351(CEnemy& e) {
     e.vy = 0.0f;
     e.counter = 0;
   }
-  e.FacePlayer();
+  FacePlayer(e);
   const std::int32_t inCycle = e.age % kSiloCycle;
   if (inCycle >= kSiloFirstShot && inCycle <= kSiloLastShot && e.age % kSiloShotGap == 0 && e.IsOnScreen()) {
     e.childParam = static_cast<float>(Roll(kSiloAngleSpread));
@@ -97,13 +95,13 @@ void Behaviour351(CEnemy& e) {
 void Behaviour304(CEnemy& e) {
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.homeX = e.AimAtPlayer();
+    e.homeX = AimAtPlayer(e);
     e.counter = 0;
     e.homeY = kFlierSpeed;
   }
-  e.FacePlayer();
+  FacePlayer(e);
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   e.homeY = kFlierSpeed;
@@ -116,8 +114,8 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
   FlinchOnHit(e);
   if (e.hp < 1 && e.counter == 0) {
     // Never released here: it hides and comes back.
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
-    g_World.DropItem(-1, e.x, e.y);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
+    world::DropItem(-1, e.x, e.y);
     e.alpha = 0;
     e.harmful = 0;
     e.shootable = 0;
@@ -130,14 +128,14 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
       e.alpha = 255;
       e.harmful = 1;
       e.shootable = 1;
-      if (const CPlayer* player = g_World.player.get()) e.x = player->x + kBomberReturnOffset;
+      if (const auto player = world::Player()) e.x = player->x + kBomberReturnOffset;
       e.direction = -1;
       e.vx = -kBomberSpeed;
       e.hp = kind.returnHp;
     }
   }
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.stateTimer = 0;
     e.timer2 = 0;
     e.phase = 0;
@@ -145,7 +143,7 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
     e.vy = 0.0f;
   }
   e.direction = e.vx > 0.0f ? 1 : -1;
-  if (const CPlayer* player = g_World.player.get()) {
+  if (const auto player = world::Player()) {
     if (e.vx < 0.0f && e.x < player->x) e.phase = 1;
     if (e.vx > 0.0f && e.x > player->x) e.phase = 2;
   }
@@ -153,7 +151,7 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
   if (e.phase == 2) e.vx = std::max(e.vx - kBomberAccel, -kBomberSpeed);
   e.vy = 2.0f * SinDeg(static_cast<float>(e.age * 2));
   if (e.age % kBomberFirePeriod == 0 && e.counter == 0) {
-    e.ShootFan(32, 0.0f, -24.0f, 10.0f, -90.0f, kind.fanCount, 20.0f, 4.0f, 4, 5);
+    ShootFan(e, 32, 0.0f, -24.0f, 10.0f, -90.0f, kind.fanCount, 20.0f, 4.0f, 4, 5);
   }
   ++e.stateTimer;
   e.Animate();
@@ -170,11 +168,11 @@ void Behaviour312(CEnemy& e) {
   e.pivotY = kWheelPivotY;
   e.angle += kWheelSpin;
   if (e.hp <= 0) {
-    e.StandardDeath();
+    StandardDeath(e);
     return;
   }
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.vx = kWheelSpeedX * static_cast<float>(e.direction);
     e.vy = kWheelSpeedY;
   }
@@ -184,7 +182,7 @@ void Behaviour312(CEnemy& e) {
     e.vy = kWheelSpeedY;
   } else if (e.HitWallStop()) {
     // Bursts without a drop.
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
   } else {
     e.Animate();

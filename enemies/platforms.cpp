@@ -6,12 +6,9 @@
 //
 // Where a routine is a sequence of phases, each frame runs the step of the
 // phase it started in: a change of phase takes effect on the next frame.
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
@@ -75,7 +72,7 @@ void Behaviour013(CEnemy& e) {
   e.HitCeilingPush();
   e.vx = e.LandOnFloor() != 0 ? kRollerSpeed * static_cast<float>(roll) : 0.0f;
   if (e.vy > kRollerMaxFall) e.vy = kRollerMaxFall;
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -97,7 +94,7 @@ void Behaviour045(CEnemy& e) {
   if (e.stoodOn == 1) {
     e.vx = 1.0f;
     e.HitWallStop();
-    e.CarryPlayer();
+    CarryPlayer(e);
   }
   e.Animate();
 }
@@ -108,8 +105,8 @@ void Behaviour051(CEnemy& e) {
   auto& deathHandled = e.counter;
   if (e.hp < 1) {
     if (deathHandled == 0) {
-      g_World.SpawnEffect(0, e.x, e.y, e.direction);
-      g_World.DropItem(-1, e.x, e.y);
+      world::SpawnEffect(0, e.x, e.y, e.direction);
+      world::DropItem(-1, e.x, e.y);
       e.SpawnChild(kPlatformBank, kCirclingPlatformIndex, e.homeX, e.homeY, e.direction);
       deathHandled += 1;
       return;
@@ -120,7 +117,7 @@ void Behaviour051(CEnemy& e) {
   }
   if (e.age == 0) {
     deathHandled = 0;
-    e.FacePlayer();
+    FacePlayer(e);
     e.homeX = e.x - kCircleRadius;  // the spawn point is the circle's right end
     e.homeY = e.y;
     e.SetAnimation(1);
@@ -130,7 +127,7 @@ void Behaviour051(CEnemy& e) {
   e.y = e.homeY + SinDeg(a) * kCircleRadius;
   if (e.age % kCirclerShotCycle == kCirclerShotAt) {
     const float ahead = e.direction < 0 ? 180.0f : 0.0f;
-    g_World.SpawnEnemyBullet(0, e.x + static_cast<float>(e.direction) * 38.0f, e.y - 24.0f, 5.0f, ahead, 2, 0);
+    world::SpawnEnemyBullet(0, e.x + static_cast<float>(e.direction) * 38.0f, e.y - 24.0f, 5.0f, ahead, 2, 0);
   }
   FlinchOnHit(e);
   e.Animate();
@@ -151,7 +148,7 @@ void Behaviour053(CEnemy& e) {
   e.vx = e.homeX + CosDeg(a) * kCircleRadius - e.x;
   e.vy = e.homeY + SinDeg(a) * kCircleRadius - e.y;
   doubleAngle += 2;
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -170,7 +167,7 @@ void Behaviour057(CEnemy& e) {
   }
   switch (e.phase) {
     case 0:  // armed
-      if (const CPlayer* player = g_World.player.get()) {
+      if (const auto player = world::Player()) {
         const float dx = e.x - player->x;
         if (dx > -kCrusherReach && dx < kCrusherReach) e.phase = 1;
       }
@@ -178,7 +175,7 @@ void Behaviour057(CEnemy& e) {
     case 1:  // falling
       e.vy += 1.0f;
       if (e.LandOnFloor() != 0) {
-        g_World.PlaySE(se::kShotHit);
+        world::PlaySE(se::kShotHit);
         e.phase = 2;
         e.vy = 0.0f;
       }
@@ -202,7 +199,7 @@ void Behaviour057(CEnemy& e) {
     default:
       break;
   }
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -239,7 +236,7 @@ void Behaviour058(CEnemy& e) {
     default:
       break;
   }
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -247,7 +244,7 @@ void Behaviour058(CEnemy& e) {
 void Behaviour315(CEnemy& e) {
   if (e.age == 0) e.direction = 1;
   if (e.age >= kFallerSinksFrom) e.vy = kFallerSinkSpeed;
-  e.CarryPlayer();
+  CarryPlayer(e);
   e.Animate();
 }
 
@@ -262,20 +259,20 @@ void Behaviour325(CEnemy& e) {
   }
   if (e.phase == 1) {
     // Renewed every frame, so nothing else gives control back mid-ride.
-    g_World.SetInputEnabled(0);
+    world::SetInputEnabled(0);
     e.holdsInput = 1;
     if (ride > kLiftStartAfter) e.vy = -1.0f;
     ride += 1;
-    if (ride == kLiftShakeFrame) g_World.SetShake(kLiftRideShake);
+    if (ride == kLiftShakeFrame) world::SetShake(kLiftRideShake);
     for (const LiftGear& gear : kLiftGears) {
       if (ride > gear.after) e.vy = gear.vy;
     }
     if (e.y < kLiftArrivalY) {
-      g_World.SetInputEnabled(1);
+      world::SetInputEnabled(1);
       e.holdsInput = 0;
       e.vy = 0.0f;
       e.phase = 2;
-      g_World.SetShake(kLiftArrivalShake);
+      world::SetShake(kLiftArrivalShake);
     }
   }
   if (e.phase == 2) e.vy = 0.0f;  // the ride happens once
@@ -283,7 +280,7 @@ void Behaviour325(CEnemy& e) {
   if (e.stoodOn == 1) {
     if (e.phase == 0) e.phase = 1;
     e.HitWallStop();
-    e.CarryPlayer();
+    CarryPlayer(e);
   }
   e.Animate();
 }
@@ -298,13 +295,13 @@ void Behaviour338(CEnemy& e) {
     e.vx = e.vy = 0.0f;
   }
   if (e.LandOnFloor() != 0) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
     return;
   }
   if (e.stoodOn == 1) {
     steppedOn = 1;
-    e.CarryPlayer();
+    CarryPlayer(e);
   }
   if (steppedOn != 0) {
     sinceStep += 1;

@@ -1,11 +1,9 @@
 // The rain makers and the bouncing ball that stages place in boss rooms.
 // Types: 200 the patterned rain, 201 the scattered drops, 202 the bouncing
 // ball. None of them has a boss skeleton; all three end at age 10000.
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
@@ -21,7 +19,7 @@ constexpr std::uint16_t kDropDamage = 5;
 constexpr std::uint16_t kDropKind = 0;
 
 void Drop(const CEnemy& e, float offset, float speed) {
-  g_World.SpawnEnemyBullet(kDropPattern, e.x + offset, e.y - kDropRise, speed, kDropAngle, kDropDamage, kDropKind);
+  world::SpawnEnemyBullet(kDropPattern, e.x + offset, e.y - kDropRise, speed, kDropAngle, kDropDamage, kDropKind);
 }
 
 // A rain pattern of type 200: `steps` steps `interval` frames apart. The
@@ -73,7 +71,7 @@ void Behaviour200(CEnemy& e) {
       const std::int32_t chosen = roll / kRainChanceEach + 1;
       if (chosen <= 4) {
         e.state = chosen;
-        if (const CPlayer* player = g_World.player.get()) e.x = player->x;
+        if (const auto player = world::Player()) e.x = player->x;
       }
       e.stateTimer = -1;  // counts again from 0
     }
@@ -137,7 +135,7 @@ void Behaviour202(CEnemy& e) {
     return;
   }
   if (e.hp < 1 || orphaned > kOrphanFrames) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
     return;
   }

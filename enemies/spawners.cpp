@@ -6,18 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/stage/stage_map.h"
-#include "game/world/sound_ids.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
-
-CPlayer* ThePlayer() { return g_World.player.get(); }
 
 // --- Spawners and what they release ---
 
@@ -40,8 +34,8 @@ void Behaviour010(CEnemy& e) {
     // culled in this same frame: the list deletes an object whose count has
     // fallen to zero or below once, after its last routine call.
     if (!e.children.empty()) e.children.front()->Release();
-    g_World.SpawnEffect(1, e.x, e.y, e.direction);
-    g_World.DropItem(0, e.x, e.y);
+    world::SpawnEffect(1, e.x, e.y, e.direction);
+    world::DropItem(0, e.x, e.y);
     e.Release();
     return;
   }
@@ -54,13 +48,13 @@ void Behaviour010(CEnemy& e) {
 void Behaviour011(CEnemy& e) {
   e.angle = static_cast<float>(e.age) * kSpinPerFrame;
   if (e.hp <= 0) {
-    g_World.SpawnEffect(0, e.x, e.y, e.direction);
+    world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
     return;
   }
   FlinchOnHit(e);
   if (e.age == 1) {
-    const CPlayer* player = ThePlayer();
+    const auto player = world::Player();
     e.vx = player ? (player->x - e.x) / kThrowFlight : 0.0f;
     e.vy = kThrowRise;
   } else {
@@ -73,22 +67,22 @@ void Behaviour011(CEnemy& e) {
 // The dispenser: throws a type-11 object from 64 pixels up while the player is near.
 void Behaviour012(CEnemy& e) {
   if (e.hp <= 0) {
-    g_World.SpawnEffect(4, e.x, e.y, e.direction);
-    g_World.DropItem(-1, e.x, e.y);
+    world::SpawnEffect(4, e.x, e.y, e.direction);
+    world::DropItem(-1, e.x, e.y);
     e.Release();
     return;
   }
   FlinchOnHit(e);
-  const CPlayer* player = ThePlayer();
+  const auto player = world::Player();
   if (e.age % kDispenserPeriod == 0 && player && std::fabs(player->x - e.x) < kDispenserReach) {
-    g_World.SpawnEnemy(0, 11, e.x, e.y - 64.0f, e.direction);
+    world::SpawnEnemy(0, 11, e.x, e.y - 64.0f, e.direction);
   }
   e.Animate();
 }
 
 // The drip source: a drop every 32 frames of play, stepping 32 pixels along.
 void Behaviour056(CEnemy& e) {
-  const std::int32_t t = g_World.playTimer;
+  const std::int32_t t = world::PlayTimer();
   if (t % kDripPeriod == 0) {
     e.SpawnChild(0, 55, e.x + static_cast<float>(t % kDripSpread), e.y - 32.0f, 1);
   }
@@ -115,7 +109,7 @@ void Behaviour048(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   if (e.age == 0) e.counter = e.counter2 = e.phase = 0;
   if (e.frameIndex == 1 && e.tick == 0 && e.IsOnScreen()) {
-    g_World.SpawnEnemy(0, 49, e.x + static_cast<float>(e.direction) * 20.0f, e.y - 10.0f, e.direction);
+    world::SpawnEnemy(0, 49, e.x + static_cast<float>(e.direction) * 20.0f, e.y - 10.0f, e.direction);
   }
   FlinchOnHit(e);
   e.Animate();
@@ -134,7 +128,7 @@ void Behaviour049(CEnemy& e) {
     e.vy = kSparkSpeed;
   }
   if (e.age % kSparkTrailPeriod == 0) {
-    g_World.SpawnEffectWithParam(20, e.x, e.y - 10.0f, e.direction, static_cast<float>(Roll(360)));
+    world::SpawnEffectWithParam(20, e.x, e.y - 10.0f, e.direction, static_cast<float>(Roll(360)));
   }
   ++e.age;
   if (static_cast<float>(e.direction) * e.vx > 0.0f && e.vy == 0.0f) {  // running
@@ -186,11 +180,12 @@ void Behaviour047(CEnemy& e) {
     if (e.age % kGustPeriod == 0) {
       const auto tilt = static_cast<float>(Roll(60) - 30);  // drawn before the height
       const auto rise = static_cast<float>(Roll(40));
-      g_World.SpawnEffectWithParam(19, e.x + static_cast<float>(e.direction) * 30.0f, e.y - rise, e.direction, tilt);
+      world::SpawnEffectWithParam(19, e.x + static_cast<float>(e.direction) * 30.0f, e.y - rise, e.direction, tilt);
     }
-    CPlayer* player = ThePlayer();
+    const auto player = world::Player();
     // Whatever way the blower faces, it pushes a player on its left.
-    if (player && player->x < e.x && e.IsOnScreen()) player->pushX = -static_cast<float>(wind) * kWindPushPerStep;
+    if (player && player->x < e.x && e.IsOnScreen())
+      world::SetPlayerPushX(-static_cast<float>(wind) * kWindPushPerStep);
     if (spellFrames > kBlowFrames) {
       spellFrames = 0;
       e.SetFrame(0);
@@ -215,13 +210,13 @@ void Behaviour059(CEnemy& e) {
   auto& falling = e.phase;
   if (e.age == 0) e.counter = falling = e.stateTimer = e.timer2 = 0;
   if (falling == 0) {
-    const CPlayer* player = ThePlayer();
+    const auto player = world::Player();
     // The fall starts on the next frame.
     if (player && e.x - player->x > -kSpikeReach && e.x - player->x < kSpikeReach) falling = 1;
   } else {
     e.vy += kSpikeGravity;  // no cap: it is short-lived
     if (e.LandOnFloor() != 0) {
-      g_World.SpawnEffect(0, e.x, e.y, e.direction);
+      world::SpawnEffect(0, e.x, e.y, e.direction);
       e.Release();
       return;
     }
@@ -246,7 +241,7 @@ void Behaviour300(CEnemy& e) {
 
 // The appearing block, shown: sounds when it appears on screen, hides after 120 frames.
 void Behaviour301(CEnemy& e) {
-  if (e.age == 0 && e.IsOnScreen()) g_World.PlaySE(se::kBlockAppears);  // a block appears
+  if (e.age == 0 && e.IsOnScreen()) world::PlaySE(se::kBlockAppears);  // a block appears
   if (e.age == kBlockSpell) {
     e.SpawnChild(3, 0, e.x, e.y, e.direction);
     e.Release();
@@ -257,7 +252,7 @@ void Behaviour301(CEnemy& e) {
 
 // A starter waits for its quarter of the play timer's cycle and becomes a shown block.
 void StartBlockAt(CEnemy& e, std::int32_t cycleFrame) {
-  if (g_World.playTimer % kBlockCycle == cycleFrame) {
+  if (world::PlayTimer() % kBlockCycle == cycleFrame) {
     e.SpawnChild(3, 1, e.x, e.y, e.direction);
     e.Release();
     return;
@@ -275,7 +270,7 @@ void Behaviour063(CEnemy& e) { StartBlockAt(e, 239); }
 // A breakable block standing still; it breaks with an effect raised `rise` pixels and no drop.
 void BreakableBlock(CEnemy& e, float rise) {
   if (e.hp <= 0) {
-    g_World.SpawnEffect(0, e.x, e.y - rise, e.direction);
+    world::SpawnEffect(0, e.x, e.y - rise, e.direction);
     e.Release();
     return;
   }
@@ -295,7 +290,7 @@ bool BreakIntoRemains(CEnemy& e, std::int32_t sound) {
     return false;
   }
   e.SpawnChild(3, 33, e.x, e.y, e.direction);
-  g_World.PlaySE(sound);
+  world::PlaySE(sound);
   return true;
 }
 
@@ -307,7 +302,7 @@ void Behaviour331(CEnemy& e) {
 // The container: leaves remains and an item, more often a small energy than a small health.
 void Behaviour332(CEnemy& e) {
   if (!BreakIntoRemains(e, se::kContainerBreaks)) return;  // a container breaking
-  g_World.DropItem(Roll(100) < 51 ? 3 : 1, e.x, e.y - 32.0f);
+  world::DropItem(Roll(100) < 51 ? 3 : 1, e.x, e.y - 32.0f);
   e.Release();
 }
 
@@ -332,7 +327,7 @@ void Behaviour324(CEnemy& e) { Behaviour317(e); }
 
 // The blackout: black over the back tile layer, renewed every frame.
 void Behaviour322(CEnemy& e) {
-  g_World.SetFlash(255, 0, 0, 0, 2);
+  world::SetFlash(255, 0, 0, 0, 2);
   e.Animate();
 }
 
@@ -342,25 +337,25 @@ constexpr std::uint32_t kRushBosses = 8;
 
 // Brings the stage music back after a boss of the rush has been beaten.
 void Behaviour327(CEnemy& e) {
-  if (g_World.bossRushCount[0] != 0 && g_World.bossBeaten[0] != 0) {
-    g_World.bossBeaten[0] = 0;
-    g_World.PlayBGM("data/BGM/stage10.ogg");
+  if (world::BossRushCount() != 0 && world::BossBeaten() != 0) {
+    world::BossBeaten() = 0;
+    world::PlayBGM("data/BGM/stage10.ogg");
   }
   e.Release();
 }
 
 // Starts the last music once every boss of the rush is beaten.
 void Behaviour328(CEnemy& e) {
-  if (g_World.bossRushCount[0] == kRushBosses) {
-    g_World.PlayBGM("data/BGM/stage11.ogg");
-    g_World.bossRushCount[0] = kRushBosses + 1;
+  if (world::BossRushCount() == kRushBosses) {
+    world::PlayBGM("data/BGM/stage11.ogg");
+    world::BossRushCount() = kRushBosses + 1;
   }
   e.Release();
 }
 
 // Silences the music.
 void Behaviour329(CEnemy& e) {
-  g_World.StopBGM();
+  world::StopBGM();
   e.Release();
 }
 

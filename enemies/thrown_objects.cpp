@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <span>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
-#include "game/objects/enemy.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ constexpr float kArmShotTopSpeed = 6.0f;
 constexpr std::int32_t kArmShotLife = 181;
 
 void Burst(CEnemy& e) {
-  g_World.SpawnEffect(0, e.x, e.y, e.direction);
+  world::SpawnEffect(0, e.x, e.y, e.direction);
   e.Release();
 }
 
@@ -126,7 +125,7 @@ void Behaviour214(CEnemy& e) {
   e.scale = std::min(e.scale + kGrowthPerFrame, kGrownScale);
   if (e.age == kGrowerLaunchAge) {
     e.vx = static_cast<float>(e.direction) * kGrowerSpeed;
-    g_World.PlaySE(kGrowerLaunchSound);
+    world::PlaySE(kGrowerLaunchSound);
   }
   if (e.HitWall()) {
     Burst(e);
@@ -175,8 +174,8 @@ void Behaviour220(CEnemy& e) {
     e.Animate();
     return;
   }
-  g_World.PlaySE(kShellBurstSound);
-  e.ShootFan(25, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 6, 33);
+  world::PlaySE(kShellBurstSound);
+  ShootFan(e, 25, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 6, 33);
   e.Release();
 }
 
@@ -192,11 +191,11 @@ void Behaviour223(CEnemy& e) {
     speed = kMissileStartSpeed;
   }
   if (!(e.hp > 0 && e.age < kMissileLife && e.parent)) {
-    g_World.SpawnEffectWithParam(0, e.x, e.y, e.direction, 0.0f);
+    world::SpawnEffectWithParam(0, e.x, e.y, e.direction, 0.0f);
     e.Release();
     return;
   }
-  if (e.age % kTrailPeriod == 0) e.ShootFan(53, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 0, 52);
+  if (e.age % kTrailPeriod == 0) ShootFan(e, 53, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 0, 52);
   speed = std::max(speed - kMissileSlowing, kMissileLowSpeed);
   HomingTurn(e);
   e.Animate();

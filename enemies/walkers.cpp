@@ -6,11 +6,9 @@
 // falling pieces 337.
 #include <cmath>
 
+#include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
-#include "game/objects/enemy.h"
-#include "game/objects/player.h"
-#include "game/world/world.h"
 
 namespace {
 using namespace enemy_rules;
@@ -26,11 +24,11 @@ void SetStep(CEnemy& e, std::int32_t phase) {
 // Which side of the enemy the player stands on (x > player.x, x < player.x).
 // Without a player neither holds.
 bool PlayerIsLeft(const CEnemy& e) {
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   return player && e.x > player->x;
 }
 bool PlayerIsRight(const CEnemy& e) {
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   return player && e.x < player->x;
 }
 
@@ -82,11 +80,11 @@ bool BeastStepFrame(CEnemy& e) {
     case kBeastStand:
       if (stepFrames == 0) {
         e.SetAnimation(0);
-        e.FacePlayer();
+        FacePlayer(e);
       }
       if (count > kBeastStandLimit) {
         SetStep(e, kBeastRun);
-        e.FacePlayer();
+        FacePlayer(e);
         return false;
       }
       e.vx = 0.0f;
@@ -95,7 +93,7 @@ bool BeastStepFrame(CEnemy& e) {
     case kBeastRun:
       if (stepFrames == 0) {
         e.SetAnimation(1);
-        e.FacePlayer();
+        FacePlayer(e);
         e.vx = Pick(e, kBeastRunSpeed) * Dir(e);
       }
       if (e.HitWallStop()) {
@@ -181,7 +179,7 @@ void Behaviour313(CEnemy& e) {
   if (e.age == 0) {
     SetStep(e, kBeastRun);
     e.counter = 0;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   BeastFrame(e);
 }
@@ -191,7 +189,7 @@ void Behaviour352(CEnemy& e) {
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.FacePlayer();
+    FacePlayer(e);
     e.alpha = kBeastEntryAlpha;
     e.SetAnimation(2);
     e.vx = Dir(e);
@@ -231,16 +229,16 @@ bool RunnerStepFrame(CEnemy& e, const RunnerRules& rules) {
     case kRunnerStand:
       if (stepFrames == 0) {
         e.SetAnimation(0);
-        e.FacePlayer();
+        FacePlayer(e);
       }
       if (rules.fires && count == kRunnerShotFrame && e.IsOnScreen()) {
         for (float speed : kRunnerShotSpeeds) {
-          e.ShootFan(0, 10.0f, -24.0f, 0.0f, 90.0f - Dir(e) * 90.0f, 1, 0.0f, speed, 4, 0);
+          ShootFan(e, 0, 10.0f, -24.0f, 0.0f, 90.0f - Dir(e) * 90.0f, 1, 0.0f, speed, 4, 0);
         }
       }
       if (count > rules.standLimit) {
         SetStep(e, kRunnerRun);
-        e.FacePlayer();
+        FacePlayer(e);
         return false;
       }
       e.vx = 0.0f;
@@ -301,7 +299,7 @@ void RunnerFrame(CEnemy& e, const RunnerRules& rules) {
   FlinchOnHit(e);
   if (e.age == 0) {
     SetStep(e, kRunnerRun);
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (!RunnerStepFrame(e, rules)) return;
   ++e.stateTimer;
@@ -332,12 +330,12 @@ void Behaviour308(CEnemy& e) {
   if (e.age == 0) {
     SetStep(e, 1);
     shotLock = 0;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.phase == 0) {
     if (stepFrames == 0) {
       e.SetAnimation(0);
-      e.FacePlayer();
+      FacePlayer(e);
     }
     if (count > kPogoStandLimit) {
       SetStep(e, 1);
@@ -353,8 +351,8 @@ void Behaviour308(CEnemy& e) {
     }
     if (e.vy == 0.0f && shotLock == 0) {  // the top of the jump
       shotLock = kPogoShotLock;
-      e.aimAngle = e.AimAtPlayer();
-      e.ShootFan(0, 10.0f, -24.0f, 0.0f, e.aimAngle, 1, 0.0f, kPogoShotSpeed, 4, 0);
+      e.aimAngle = AimAtPlayer(e);
+      ShootFan(e, 0, 10.0f, -24.0f, 0.0f, e.aimAngle, 1, 0.0f, kPogoShotSpeed, 4, 0);
     }
     e.vy += kGravity;
     if (e.LandOnFloor() != 0) {
@@ -386,12 +384,12 @@ void Behaviour309(CEnemy& e) {
   if (e.age == 0) {
     SetStep(e, 3);
     jumps = 0;
-    e.FacePlayer();
+    FacePlayer(e);
   }
   if (e.phase == 0) {
     if (stepFrames == 0) {
       e.SetAnimation(0);
-      e.FacePlayer();
+      FacePlayer(e);
     }
     if (count > kHopperPause && jumps < kHopsInSeries) {
       SetStep(e, 3);
@@ -399,8 +397,8 @@ void Behaviour309(CEnemy& e) {
     }
     for (std::int32_t at : kHopShotFrames) {
       if (count == at) {
-        e.aimAngle = e.AimAtPlayer();
-        e.ShootFan(0, 10.0f, -24.0f, 0.0f, e.aimAngle, 1, 0.0f, kHopShotSpeed, 4, 0);
+        e.aimAngle = AimAtPlayer(e);
+        ShootFan(e, 0, 10.0f, -24.0f, 0.0f, e.aimAngle, 1, 0.0f, kHopShotSpeed, 4, 0);
       }
     }
     if (count == kHopSeriesEnd) {
@@ -418,7 +416,7 @@ void Behaviour309(CEnemy& e) {
       e.SetAnimation(2);
       e.vy = kHopRise;
       ++jumps;
-      e.FacePlayer();
+      FacePlayer(e);
     }
     e.vy += kGravity;
     e.vx = kHopSpeed * Dir(e);
@@ -439,7 +437,7 @@ constexpr float kDashSpeed = 6.0f;
 constexpr float kDashHeight = 8.0f;  // the player within this many pixels of its feet' height
 
 float PatrolVelocity(const CEnemy& e) {
-  const CPlayer* player = g_World.player.get();
+  const auto player = world::Player();
   const bool level = player && std::fabs(player->y - e.y) < kDashHeight;
   return (level ? kDashSpeed : kPatrolSpeed) * Dir(e);
 }
@@ -474,7 +472,7 @@ constexpr std::int32_t kHatchlingIndex = 23;
 
 // Effect, four hatchlings scattering two each way, and the pod is gone.
 void Hatch(CEnemy& e) {
-  g_World.SpawnEffect(0, e.x, e.y - kPodEffectRise, e.direction);
+  world::SpawnEffect(0, e.x, e.y - kPodEffectRise, e.direction);
   for (int k = 1; k <= 4; ++k) {
     e.childParam = static_cast<float>(k);
     e.SpawnChild(0, kHatchlingIndex, e.x, e.y, e.direction);
@@ -485,7 +483,7 @@ void Hatch(CEnemy& e) {
 // The hatching pod: pulses, sways and sinks until it meets a floor or a wall.
 void Behaviour346(CEnemy& e) {
   FlinchOnHit(e);
-  if (e.age == 0) e.FacePlayer();
+  if (e.age == 0) FacePlayer(e);
   e.scale = 1.0f + SinDeg(static_cast<float>(e.age * 4)) * kPodPulse;
   e.vx = SinDeg(static_cast<float>(e.age * 2)) * kPodSway;
   e.vy = kPodSink;
@@ -531,7 +529,7 @@ void Behaviour023(CEnemy& e) {
       e.vx = launch->speed * Dir(e);
     }
   }
-  e.Fall();
+  Fall(e);
   e.HitCeilingPush();
   if (e.LandOnFloor() != 0) {
     offFloor = 0;
@@ -564,8 +562,8 @@ constexpr float kPieceEffectRise = 16.0f;
 // The tall walker: paces slowly between walls and ledges and breaks apart when destroyed.
 void Behaviour336(CEnemy& e) {
   if (e.hp <= 0) {
-    g_World.SpawnEffect(0, e.x, e.y - kTallWalkerTop, e.direction);
-    g_World.DropItem(-1, e.x, e.y - kTallWalkerTop);
+    world::SpawnEffect(0, e.x, e.y - kTallWalkerTop, e.direction);
+    world::DropItem(-1, e.x, e.y - kTallWalkerTop);
     for (int k = 1; k <= 4; ++k) {
       e.childParam = static_cast<float>(k);
       e.SpawnChild(3, kPieceIndex, e.x, e.y - kPieceRises[k - 1], e.direction);
@@ -574,7 +572,7 @@ void Behaviour336(CEnemy& e) {
     return;
   }
   FlinchOnHit(e);
-  if (e.age == 0) e.FacePlayer();
+  if (e.age == 0) FacePlayer(e);
   if (e.HitWallStop()) TurnRound(e);
   if (e.LandOnFloor() == 0) TurnRound(e);
   e.vx = kTallWalkerSpeed * Dir(e);
@@ -603,7 +601,7 @@ void Behaviour337(CEnemy& e) {
     landed = 1;
   }
   if (landed == 1 && ++sinceLanding > kPieceLinger) {
-    g_World.SpawnEffect(0, e.x, e.y - kPieceEffectRise, e.direction);
+    world::SpawnEffect(0, e.x, e.y - kPieceEffectRise, e.direction);
     e.Release();
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "enemies/behaviour_table.h"
 #include "engine/framework/frame_timer.h"
 #include "engine/framework/run_control.h"
 #include "engine/input/input_script.h"
@@ -35,6 +36,7 @@ int main() {
     std::fprintf(stderr, "talvenik: %s\n", error.c_str());
     return 1;
   }
+  InstallEnemyBehaviours();
   const int code = WinMain();
   plat::Shutdown();
   return code;

@@ -1,10 +1,10 @@
 #include "game/objects/enemy.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/objects/enemy_bullet.h"
-#include "game/objects/enemy_bullet_list.h"
-#include "game/objects/enemy_list.h"
 #include "game/world/pattern.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
@@ -13,6 +13,9 @@ namespace {
 
 // How far outside the view an enemy may drift before it is removed.
 constexpr float kCullMargin = 256.0f;
+
+// Installed once at start by the enemies library.
+std::span<const EnemyBehaviour> installedBehaviours;
 
 }  // namespace
 
@@ -64,6 +67,19 @@ void CEnemy::Update() {
   hit = 0;
 }
 
+void CEnemy::RunBehaviour() {
+  // An enemy running before the table is in is a start-up fault: stopping
+  // beats a world of enemies that silently stand still.
+  if (installedBehaviours.empty()) {
+    std::fprintf(stderr, "enemy behaviours are not installed\n");
+    std::abort();
+  }
+  if (type < 0 || static_cast<std::size_t>(type) >= installedBehaviours.size()) return;
+  if (const EnemyBehaviour routine = installedBehaviours[static_cast<std::size_t>(type)]) routine(*this);
+}
+
+void SetEnemyBehaviours(std::span<const EnemyBehaviour> routines) { installedBehaviours = routines; }
+
 void CEnemy::Move() {
   x += vx;
   y += vy;
@@ -83,19 +99,19 @@ void CEnemy::DrawSprite(float cameraX, float cameraY) {
   DrawFrame(cameraX, cameraY);
 }
 
+// Children and bullets go through the world's services, which own the lists
+// (the enemy list holds enemies; an enemy does not reach into it).
 void CEnemy::SpawnChild(std::int32_t set, std::int32_t index, float atX, float atY, std::int8_t facing) {
-  if (g_World.enemyList) g_World.enemyList->Spawn(set, index, -1, atX, atY, facing, this);
+  g_World.SpawnEnemy(set, index, atX, atY, facing, this);
 }
 
 void CEnemy::SpawnChildBehind(std::int32_t set, std::int32_t index, float atX, float atY, std::int8_t facing) {
-  if (g_World.enemyList) g_World.enemyList->SpawnBehind(set, index, -1, atX, atY, facing, this);
+  g_World.SpawnEnemyBehind(set, index, atX, atY, facing, this);
 }
 
 void CEnemy::Shoot(std::int32_t bulletPattern, float atX, float atY, float speed, float heading, std::uint16_t damage,
                    std::uint16_t kind) {
-  if (g_World.enemyBulletList) {
-    g_World.enemyBulletList->Spawn(bulletPattern, atX, atY, speed, heading, damage, kind, this);
-  }
+  g_World.SpawnEnemyBullet(bulletPattern, atX, atY, speed, heading, damage, kind, this);
 }
 
 void CEnemy::AttachBossGauge() {
@@ -107,3 +123,5 @@ void CEnemy::AttachBossGauge() {
 }
 
 void CEnemy::DetachBossGauge() { g_World.display.AttachBossGauge(nullptr); }
+
+bool CEnemy::HasBossGauge() const { return g_World.display.gaugeHealth == &hp; }

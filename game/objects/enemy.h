@@ -1,8 +1,10 @@
 #pragma once
 // Every enemy, boss, boss object, platform and stage-event object. What one
-// does each frame is its behaviour routine, chosen by `type` (enemies/).
+// does each frame is its behaviour routine, chosen by `type` from the table
+// the enemies library installs (SetEnemyBehaviours).
 #include <cstdint>
 #include <deque>
+#include <span>
 
 #include "game/objects/actor.h"
 #include "game/objects/ref_counted.h"
@@ -45,20 +47,8 @@ class CEnemy : public CRefCounted, public CActor {
   // Shows this enemy's hp in the boss gauge and starts the gauge fill.
   void AttachBossGauge();
   void DetachBossGauge();
-
-  // Helpers shared by the behaviour routines (enemies/enemy_common.cpp).
-  void FacePlayer();          // direction toward the player; a tie faces right
-  void TurnAwayFromPlayer();  // the opposite
-  float AimAtPlayer() const;  // degrees from 16 pixels above the feet to the player's middle
-  void Fall();                // vy += 0.5, at most 24
-  void StandardDeath();       // effect 0, a random drop, released
-  // A platform hands its velocity to the player standing on it.
-  void CarryPlayer();
-  // Type-selected behaviour routine; a type without one runs nothing.
-  void RunBehaviour();
-
-  // Animation 1 at age % 50 == 0 and animation 0 at age % 50 == 10.
-  void Blink();
+  // True while the boss gauge shows this enemy's hp.
+  bool HasBossGauge() const;
 
   CEnemy* parent = nullptr;           // not owned; nulled when the parent is deleted
   std::deque<CEnemy*> children;       // living enemies built with this parent
@@ -102,4 +92,14 @@ class CEnemy : public CRefCounted, public CActor {
 
  private:
   void DrawSprite(float cameraX, float cameraY);
+  // The routine of this type from the installed table; a type without one
+  // runs nothing (it stays put, ages and is culled).
+  void RunBehaviour();
 };
+
+// One frame of what an enemy of one type does.
+using EnemyBehaviour = void (*)(CEnemy&);
+// The behaviour routines by type. The enemies library, above this one,
+// installs its table once at start, before any enemy runs; a null entry and a
+// type outside the table run nothing. The table must outlive every enemy.
+void SetEnemyBehaviours(std::span<const EnemyBehaviour> routines);

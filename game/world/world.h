@@ -21,6 +21,7 @@
 
 class CPlayer;
 class CStageMap;
+class CEnemy;
 class CEnemyList;
 class CEnemyBulletList;
 class CDropItemList;
@@ -78,9 +79,13 @@ class CWorld {
   void SpawnEffectWithParam(std::int32_t kind, float x, float y, std::int8_t direction, float angle);
   void SpawnPlayerShot(std::int32_t kind, float x, float y, std::int8_t direction);
   void SpawnPlayerShotWithParam(std::int32_t kind, float x, float y, std::int8_t direction, float angle);
-  void SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction);
+  // With a parent the new enemy (or bullet) is linked to it (CEnemy::SpawnChild, Shoot).
+  void SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction,
+                  CEnemy* parent = nullptr);
+  // The same, drawn in the back pass.
+  void SpawnEnemyBehind(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction, CEnemy* parent);
   void SpawnEnemyBullet(std::int32_t pattern, float x, float y, float speed, float angle, std::uint16_t damage,
-                        std::uint16_t kind);
+                        std::uint16_t kind, CEnemy* parent = nullptr);
   // kind >= 0: that item, kept until taken; negative: a random pick that
   // lives 600 frames (most often nothing).
   void DropItem(std::int32_t kind, float x, float y);

@@ -32,13 +32,18 @@ void CWorld::SpawnPlayerShotWithParam(std::int32_t kind, float x, float y, std::
   if (player && player->shots) player->shots->Spawn(kind, x, y, direction, angle);
 }
 
-void CWorld::SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction) {
-  if (enemyList) enemyList->Spawn(set, index, -1, x, y, direction, nullptr);
+void CWorld::SpawnEnemy(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction, CEnemy* parent) {
+  if (enemyList) enemyList->Spawn(set, index, -1, x, y, direction, parent);
+}
+
+void CWorld::SpawnEnemyBehind(std::int32_t set, std::int32_t index, float x, float y, std::int8_t direction,
+                              CEnemy* parent) {
+  if (enemyList) enemyList->SpawnBehind(set, index, -1, x, y, direction, parent);
 }
 
 void CWorld::SpawnEnemyBullet(std::int32_t pattern, float x, float y, float speed, float angle, std::uint16_t damage,
-                              std::uint16_t kind) {
-  if (enemyBulletList) enemyBulletList->Spawn(pattern, x, y, speed, angle, damage, kind, nullptr);
+                              std::uint16_t kind, CEnemy* parent) {
+  if (enemyBulletList) enemyBulletList->Spawn(pattern, x, y, speed, angle, damage, kind, parent);
 }
 
 void CWorld::DropItem(std::int32_t kind, float x, float y) {

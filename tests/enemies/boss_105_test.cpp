@@ -286,7 +286,7 @@ TEST_F(Boss105Test, DashFallsTenFramesAfterLeavingALedge) {
   CEnemy* e = SpawnBoss(105, 400.0f, kFloorFeet - 32.0f);
   e->age = 1;
   e->SetAnimation(1);
-  e->FacePlayer();
+  enemy_rules::FacePlayer(*e);
   Enter(e, 14);
   Step(11);
   ASSERT_EQ(e->phase, 2);

@@ -63,7 +63,7 @@ class Boss108Test : public BossFixture {
     e->state = 10;
     e->work2 = perch;
     e->SetAnimation(1);
-    e->FacePlayer();
+    enemy_rules::FacePlayer(*e);
     g_World.display.AttachBossGauge(&e->hp);
     return e;
   }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "enemies/enemy_common.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/drop_item_list.h"
 #include "game/objects/enemy.h"
@@ -94,7 +95,7 @@ class BossFixture : public enemy_test::EnemyFixture {
     e->age = 1;  // past the first-frame set-up
     e->state = 10;
     e->SetAnimation(1);
-    e->FacePlayer();
+    enemy_rules::FacePlayer(*e);
     g_World.display.AttachBossGauge(&e->hp);
     return e;
   }

@@ -82,7 +82,7 @@ TEST(HomingDifference, TruncatesThenFoldsIntoAHalfTurn) {
 TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
   CEnemy* e = SpawnType(304);
   Player().x = e->x + 200.0f;
-  const float aim = e->AimAtPlayer();
+  const float aim = enemy_rules::AimAtPlayer(*e);
   const struct {
     float offset, turned;
   } cases[] = {{3.5f, 2.5f}, {2.9f, 2.9f}, {0.0f, 0.0f}, {-2.9f, -2.9f}, {-3.5f, -2.5f}, {200.0f, 201.0f}};

@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include "enemies/behaviour_table.h"
 #include "engine/files/file_system.h"
 #include "engine/framework/frame_timer.h"
 #include "engine/framework/framework.h"
@@ -20,8 +21,17 @@
 
 namespace harness {
 
+namespace {
+
+// Tests that build a world by hand, without a harness, run enemies too: the
+// behaviour table goes in before the first test starts.
+[[maybe_unused]] const bool kBehavioursInstalled = (InstallEnemyBehaviours(), true);
+
+}  // namespace
+
 bool Harness::Start(const StartOptions& options) {
   Stop();
+  InstallEnemyBehaviours();
   plat::ClearRecordedMessageBoxes();
   if (!plat::Init(plat::Backend::Headless)) return false;
   plat::ResetHeadlessInput();

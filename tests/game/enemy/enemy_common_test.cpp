@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "enemies/enemy_common.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/player.h"
@@ -23,9 +24,9 @@ TEST_F(EnemyFixture, FacingTheLevelPlayerMeansFacingRight) {
   } cases[] = {{-0.5f, -1, 1}, {0.0f, 1, -1}, {0.5f, 1, -1}};
   for (const auto& c : cases) {
     Player().x = e->x + c.playerDx;
-    e->FacePlayer();
+    enemy_rules::FacePlayer(*e);
     EXPECT_EQ(e->direction, c.faces) << c.playerDx;
-    e->TurnAwayFromPlayer();
+    enemy_rules::TurnAwayFromPlayer(*e);
     EXPECT_EQ(e->direction, c.turnsAway) << c.playerDx;
   }
 }
@@ -36,11 +37,11 @@ TEST_F(EnemyFixture, TheAimRunsFromAboveTheFeetToThePlayersMiddleWithAShortPi) {
   Player().x = e->x + 100.0f;
   Player().y = e->y - 16.0f + 15.0f + 100.0f;
   // 45 degrees measured with pi taken as 3.1415.
-  EXPECT_FLOAT_EQ(e->AimAtPlayer(), std::atan2(100.0f, 100.0f) * 180.0f / 3.1415f);
-  EXPECT_NE(e->AimAtPlayer(), 45.0f);
+  EXPECT_FLOAT_EQ(enemy_rules::AimAtPlayer(*e), std::atan2(100.0f, 100.0f) * 180.0f / 3.1415f);
+  EXPECT_NE(enemy_rules::AimAtPlayer(*e), 45.0f);
   Player().x = e->x - 50.0f;
   Player().y = e->y - 16.0f + 15.0f;
-  EXPECT_FLOAT_EQ(e->AimAtPlayer(), 3.14159265f * 180.0f / 3.1415f);
+  EXPECT_FLOAT_EQ(enemy_rules::AimAtPlayer(*e), 3.14159265f * 180.0f / 3.1415f);
 }
 
 TEST_F(EnemyFixture, TheFallAddsHalfAPixelAndStopsAt24) {
@@ -48,7 +49,7 @@ TEST_F(EnemyFixture, TheFallAddsHalfAPixelAndStopsAt24) {
   const float cases[][2] = {{0.0f, 0.5f}, {-10.0f, -9.5f}, {23.5f, 24.0f}, {23.8f, 24.0f}, {30.0f, 24.0f}};
   for (const auto& c : cases) {
     e->vy = c[0];
-    e->Fall();
+    enemy_rules::Fall(*e);
     EXPECT_EQ(e->vy, c[1]) << c[0];
   }
 }
@@ -70,7 +71,7 @@ std::vector<Shot> Shots() {
 TEST_F(EnemyFixture, AFanSpreadsAroundItsCentreAndOnlyTheHorizontalOffsetFollowsTheFacing) {
   CEnemy* e = SpawnStill();
   e->direction = -1;
-  e->ShootFan(0, 10.0f, -20.0f, 0.0f, 90.0f, 3, 15.0f, 4.0f, 8, 1);
+  enemy_rules::ShootFan(*e, 0, 10.0f, -20.0f, 0.0f, 90.0f, 3, 15.0f, 4.0f, 8, 1);
   auto shots = Shots();
   ASSERT_EQ(shots.size(), 3u);
   const float angles[] = {75.0f, 90.0f, 105.0f};
@@ -81,14 +82,14 @@ TEST_F(EnemyFixture, AFanSpreadsAroundItsCentreAndOnlyTheHorizontalOffsetFollows
   }
   // A caller passing direction * 10 gets +10 whatever the facing.
   g_World.enemyBulletList->Clear();
-  e->ShootFan(0, static_cast<float>(e->direction) * 10.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 4.0f, 8, 1);
+  enemy_rules::ShootFan(*e, 0, static_cast<float>(e->direction) * 10.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 4.0f, 8, 1);
   ASSERT_EQ(Shots().size(), 1u);
   EXPECT_EQ(Shots()[0].x, e->x + 10.0f);
 }
 
 TEST_F(EnemyFixture, AFanOfOneLeavesAtTheCentreWhateverTheStepAndARadiusPutsItOut) {
   CEnemy* e = SpawnStill();
-  e->ShootFan(0, 0.0f, 0.0f, 20.0f, 180.0f, 1, 37.0f, 3.0f, 4, 0);
+  enemy_rules::ShootFan(*e, 0, 0.0f, 0.0f, 20.0f, 180.0f, 1, 37.0f, 3.0f, 4, 0);
   auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NEAR(shots[0].angle, 180.0f, 0.05f);
@@ -98,7 +99,7 @@ TEST_F(EnemyFixture, AFanOfOneLeavesAtTheCentreWhateverTheStepAndARadiusPutsItOu
 
 TEST_F(EnemyFixture, RingsRepeatTheFanFurtherOutEachTime) {
   CEnemy* e = SpawnStill();
-  e->ShootRings(0, 0.0f, 0.0f, 10.0f, 0.0f, 2, 90.0f, 2.0f, 4, 0, 3, 5.0f);
+  enemy_rules::ShootRings(*e, 0, 0.0f, 0.0f, 10.0f, 0.0f, 2, 90.0f, 2.0f, 4, 0, 3, 5.0f);
   auto shots = Shots();
   ASSERT_EQ(shots.size(), 6u);
   const float radii[] = {10.0f, 10.0f, 15.0f, 15.0f, 20.0f, 20.0f};
@@ -109,7 +110,7 @@ TEST_F(EnemyFixture, RingsRepeatTheFanFurtherOutEachTime) {
 
 TEST_F(EnemyFixture, BulletsKeepFlyingWithoutAParentOnceTheirFirerIsGone) {
   CEnemy* e = SpawnStill();
-  e->ShootFan(0, 0.0f, 0.0f, 0.0f, 0.0f, 2, 10.0f, 1.0f, 4, 0);
+  enemy_rules::ShootFan(*e, 0, 0.0f, 0.0f, 0.0f, 0.0f, 2, 10.0f, 1.0f, 4, 0);
   ASSERT_EQ(g_World.enemyBulletList->Count(), 2u);
   for (const CEnemyBullet* b : g_World.enemyBulletList->objects) EXPECT_EQ(b->parent, e);
   EXPECT_EQ(e->bullets.size(), 2u);
@@ -130,7 +131,7 @@ TEST_F(EnemyFixture, BulletsKeepFlyingWithoutAParentOnceTheirFirerIsGone) {
 
 TEST_F(EnemyFixture, TheStandardDeathLeavesAnExplosionAndReleasesTheEnemyOnce) {
   CEnemy* e = SpawnStill();
-  e->StandardDeath();
+  enemy_rules::StandardDeath(*e);
   EXPECT_EQ(e->count, 0);
   ASSERT_EQ(g_World.effectList->Count(), 1u);
   const CEffect* blast = g_World.effectList->objects.front();
@@ -146,10 +147,10 @@ TEST_F(EnemyFixture, APlatformStoodOnHandsItsVelocityToThePlayerOnce) {
   e->vx = 2.0f;
   e->vy = -1.5f;
   Player().pushX = Player().pushY = 0.0f;
-  e->CarryPlayer();
+  enemy_rules::CarryPlayer(*e);
   EXPECT_EQ(Player().pushX, 0.0f);  // not stood on
   e->stoodOn = 1;
-  e->CarryPlayer();
+  enemy_rules::CarryPlayer(*e);
   EXPECT_EQ(Player().pushX, 2.0f);
   EXPECT_EQ(Player().pushY, -1.5f);
   EXPECT_EQ(e->stoodOn, 0);
