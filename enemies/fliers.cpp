@@ -3,6 +3,7 @@
 
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
 #include "game/world/world.h"
@@ -183,7 +184,7 @@ void Behaviour021(CEnemy& e) {
     // Aimed from a point 100 pixels ahead, so it cuts in front of the player.
     const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
     const float dx = player->x - (e.x + static_cast<float>(e.direction) * 100.0f);
-    e.aimAngle = std::atan2(dy, dx) * 180.0f / kAimPi;
+    e.aimAngle = angles::DegreesFromRadians(std::atan2(dy, dx), angles::kAimPi);
     e.vx = CosDeg(e.aimAngle) * 3.0f;
     e.vy = SinDeg(e.aimAngle) * 3.0f;
   }

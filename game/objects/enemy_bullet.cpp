@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
 #include "game/objects/kind_routines.h"
 #include "game/objects/player.h"
+#include "game/objects/shot_fan.h"
 #include "game/world/pattern.h"
 #include "game/world/world.h"
 
@@ -58,12 +60,9 @@ void CEnemyBullet::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, camer
 void CEnemyBullet::FireFan(std::int32_t pattern, float dx, float dy, float radius, float centreAngle,
                            std::int32_t count, float step, float speed, std::uint16_t damageOfEach,
                            std::uint16_t kindOfEach) {
-  float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
-  for (std::int32_t i = 0; i < count; ++i) {
-    g_World.SpawnEnemyBullet(pattern, x + static_cast<float>(direction) * dx + CosDeg(a) * radius,
-                             y + dy + SinDeg(a) * radius, speed, a, damageOfEach, kindOfEach);
-    a += step;
-  }
+  ForEachFanShot(*this, dx, dy, radius, centreAngle, count, step, [&](float shotX, float shotY, float heading) {
+    g_World.SpawnEnemyBullet(pattern, shotX, shotY, speed, heading, damageOfEach, kindOfEach);
+  });
 }
 
 void CEnemyBullet::Effect(std::int32_t k) { g_World.SpawnEffect(k, x, y, direction); }
@@ -86,8 +85,8 @@ float CEnemyBullet::AimAtPlayerCentre() const {
   const float targetY = player->y - static_cast<float>(player->height / 2);
   const double dy = static_cast<double>(targetY - (y - 16.0f));
   const double dx = static_cast<double>(player->x - x);
-  // pi is taken as 3.1415 here, unlike FaceVelocity.
-  return static_cast<float>(std::atan2(dy, dx)) * 180.0f / 3.1415f;
+  // The aims' short pi, unlike FaceVelocity.
+  return angles::DegreesFromRadians(static_cast<float>(std::atan2(dy, dx)), angles::kAimPi);
 }
 
 const CEnemyBullet::Routine CEnemyBullet::kRoutines[kKinds] = {

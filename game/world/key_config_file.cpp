@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/world/byte_reader.h"
+#include "game/world/merged_input.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
@@ -43,18 +45,18 @@ void Unassign(std::int32_t& code, std::int32_t max) {
 void SetDefaultInputConfigs(InputConfig& keyboard, InputConfig& joystick) {
   keyboard = InputConfig{};
   keyboard.device = kInputDeviceKeyboard;
-  keyboard.up = 200;
-  keyboard.down = 208;
-  keyboard.left = 203;
-  keyboard.right = 205;
-  keyboard.button[0] = 44;  // Z
-  keyboard.button[1] = 45;  // X
-  keyboard.button[2] = 30;  // A
+  keyboard.up = plat::dik::kUp;
+  keyboard.down = plat::dik::kDown;
+  keyboard.left = plat::dik::kLeft;
+  keyboard.right = plat::dik::kRight;
+  keyboard.button[kButtonJump] = plat::dik::kZ;
+  keyboard.button[kButtonFire] = plat::dik::kX;
+  keyboard.button[kButtonMenu] = plat::dik::kA;
   joystick = InputConfig{};
   joystick.device = 0;
-  joystick.button[0] = 0;
-  joystick.button[1] = 1;
-  joystick.button[2] = 2;
+  joystick.button[kButtonJump] = 0;
+  joystick.button[kButtonFire] = 1;
+  joystick.button[kButtonMenu] = 2;
 }
 
 std::array<std::uint8_t, kConfigFileBytes> EncodeConfigFile(const InputConfig& keyboard, const InputConfig& joystick) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/util/angles.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
@@ -58,8 +59,8 @@ std::vector<std::int16_t> RenderTrack(const std::string& name) {
     const double hz = 262.0 * std::pow(2.0, degree / 12.0);
     const double t = static_cast<double>(within) / kMusicRate;
     const double envelope = std::min(1.0, within / 200.0) * (1.0 - 0.6 * within / kNoteFrames);
-    const double melody = std::sin(2.0 * 3.141592653589793 * hz * t) * envelope;
-    const double bass = std::sin(2.0 * 3.141592653589793 * hz * 0.25 * t) * 0.5;
+    const double melody = std::sin(2.0 * angles::kPi64 * hz * t) * envelope;
+    const double bass = std::sin(2.0 * angles::kPi64 * hz * 0.25 * t) * 0.5;
     pcm[2 * static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::lround((melody + bass * 0.5) * 7000.0));
     pcm[2 * static_cast<std::size_t>(f) + 1] = static_cast<std::int16_t>(std::lround((melody * 0.6 + bass) * 7000.0));
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/util/angles.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
@@ -66,7 +67,7 @@ std::vector<std::int16_t> RenderSoundEffect(int n) {
     if (kind == 0) hz = base * (1.0 + t);
     if (kind == 1) hz = base * (2.0 - t);
     if (kind == 3) hz = t < 0.5 ? base : base * 1.5;
-    phase += 2.0 * 3.141592653589793 * hz / kRate;
+    phase += 2.0 * angles::kPi64 * hz / kRate;
     double v = std::sin(phase) >= 0.0 ? 1.0 : -1.0;  // square wave, clearly audible
     if (kind == 2) {
       noise = noise * 1664525u + 1013904223u;
