@@ -4,7 +4,7 @@
 
 #include "engine/files/file_system.h"
 #include "engine/util/data_refusal.h"
-#include "game/world/byte_reader.h"
+#include "engine/util/byte_io.h"
 
 bool ParseChipTable(std::span<const std::uint8_t> bytes, std::uint32_t (&table)[kChipTableEntries]) {
   if (bytes.size() != kChipTableBytes) return false;

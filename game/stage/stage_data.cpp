@@ -5,7 +5,7 @@
 
 #include "engine/files/file_system.h"
 #include "engine/util/data_refusal.h"
-#include "game/world/byte_reader.h"
+#include "engine/util/byte_io.h"
 
 namespace {
 
