@@ -3,7 +3,6 @@
 // the turning shot.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
