@@ -262,7 +262,7 @@ void Behaviour033(CEnemy& e) {
 // The hopper a boss summons.
 void Behaviour321(CEnemy& e) {
   auto& sliding = e.counter;  // 1: it slides along the floor instead of hopping
-  auto& landed = e.phase;    // 1 after its first landing
+  auto& landed = e.phase;     // 1 after its first landing
   FlinchOnHit(e);
   if (e.hp < 1 || !e.parent) {
     g_World.SpawnEffect(0, e.x, e.y, e.direction);

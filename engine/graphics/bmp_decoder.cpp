@@ -72,7 +72,7 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   const std::uint32_t infoBytes = header.U32();
   const std::uint32_t width = header.U32();
   const std::uint32_t height = header.U32();  // a top-down file's negative height is refused here
-  header.Skip(2);                              // planes
+  header.Skip(2);                             // planes
   const std::uint16_t bits = header.U16();
   const std::uint32_t compression = header.U32();
   header.Skip(12);  // the image size and the resolution
@@ -94,7 +94,8 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     masks.Skip(kFileHeaderBytes + kMinInfoHeaderBytes);
     const std::uint32_t red = masks.U32(), green = masks.U32(), blue = masks.U32();
     if (!masks.ok()) return Refuse("channel masks missing");
-    if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu) return Refuse("channels in an unusual order");
+    if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu)
+      return Refuse("channels in an unusual order");
   }
   const std::uint64_t stride = ((static_cast<std::uint64_t>(bits) * width / 8) + 3) & ~std::uint64_t{3};
   if (pixelOffset < kFileHeaderBytes + kMinInfoHeaderBytes ||

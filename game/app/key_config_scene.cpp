@@ -128,8 +128,10 @@ void CKeyConfigScene::UpdateJoystick() {
 }
 
 bool CKeyConfigScene::SaveRequested() const {
-  const bool keyboard = keyboardStep == kKeyboardDone && g_World.keyboardBinding.Button(kButtonMenu) != 0 && !keyboardLatch;
-  const bool joystick = joystickStep == kJoystickDone && g_World.joystickBinding.Button(kButtonMenu) != 0 && !joystickLatch;
+  const bool keyboard =
+      keyboardStep == kKeyboardDone && g_World.keyboardBinding.Button(kButtonMenu) != 0 && !keyboardLatch;
+  const bool joystick =
+      joystickStep == kJoystickDone && g_World.joystickBinding.Button(kButtonMenu) != 0 && !joystickLatch;
   return keyboard || joystick;
 }
 

@@ -8,7 +8,6 @@
 #include "game/objects/player_shot.h"
 #include "game/objects/player_shot_kinds.h"
 
-
 // --- Ending on a hit ---
 
 // Plain shot.

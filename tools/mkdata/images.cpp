@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/mkdata/canvas.h"
 #include "engine/util/angles.h"
+#include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {

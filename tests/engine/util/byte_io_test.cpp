@@ -48,7 +48,7 @@ TEST(ByteIo, ReadsUpToTheEndAndFailsOnePast) {
     bool fits;
   };
   const Case cases[] = {
-      {"u8 at the end", 5, 1, true},   {"u8 one past", 6, 1, false},  {"u16 at the end", 4, 2, true},
+      {"u8 at the end", 5, 1, true},   {"u8 one past", 6, 1, false},   {"u16 at the end", 4, 2, true},
       {"u16 one past", 5, 2, false},   {"u32 at the end", 2, 4, true}, {"u32 one past", 3, 4, false},
       {"skip to the end", 6, 0, true}, {"skip one past", 7, 0, false},
   };
