@@ -33,7 +33,7 @@ struct LeaperJump {
   float vy;
 };
 constexpr LeaperJump kLeaperJumps[] = {{40, -11.0f}, {30, -10.0f}, {20, -8.0f}};
-// Bounces while settling, by counter: 0 -> 4, 1 -> 2, then it stays down.
+// Bounces while settling, by the bounces so far: 0 -> 4, 1 -> 2, then it stays down.
 constexpr float kLeaperBounces[] = {-4.0f, -2.0f};
 
 constexpr float kHomeJumperNearDistance = 120.0f;
