@@ -11,6 +11,7 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -45,10 +46,10 @@ constexpr boss::RollLink kRollLinks[] = {
     {95, kHopBack, boss::kAnimStand},
 };
 
-constexpr std::int32_t kShotSound = 16;
-constexpr std::int32_t kApexSound = 26;
-constexpr std::int32_t kRingSound = 41;
-constexpr std::int32_t kSummonSound = 17;
+constexpr std::int32_t kShotSound = se::kShotPlain;
+constexpr std::int32_t kApexSound = se::kShotHoming;
+constexpr std::int32_t kRingSound = se::kBossRing;
+constexpr std::int32_t kSummonSound = se::kShotRoller;
 
 // State 11.
 constexpr std::int32_t kRunMinFrames = 200;  // the run ends past 200 + a roll of 0-99

@@ -14,7 +14,7 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -37,12 +37,12 @@ constexpr std::int16_t kAnimRowShot = 8;
 constexpr std::int16_t kAnimSummon = 11;
 constexpr std::int16_t kAnimShotUp = 12;
 
-constexpr std::int32_t kApexSound = 21;
-constexpr std::int32_t kShotUpSound = 20;
-constexpr std::int32_t kRowShotSound = 39;
-constexpr std::int32_t kFastFanSound = 39;
-constexpr std::int32_t kBurstSound = 41;
-constexpr std::int32_t kSummonSound = 30;
+constexpr std::int32_t kApexSound = se::kShotRapid;
+constexpr std::int32_t kShotUpSound = se::kShotBlast;
+constexpr std::int32_t kRowShotSound = se::kBossShot;
+constexpr std::int32_t kFastFanSound = se::kBossShot;
+constexpr std::int32_t kBurstSound = se::kBossRing;
+constexpr std::int32_t kSummonSound = se::kChargeShot;
 
 // Falling bullets once weak: every 30 frames of age, 64 pixels below the
 // view's top, 32 to 479 pixels from its left edge.

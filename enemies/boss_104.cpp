@@ -20,7 +20,6 @@
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
-#include "game/stage/stage_map.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"
 

@@ -20,10 +20,10 @@
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
-#include "game/stage/stage_map.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
@@ -127,7 +127,7 @@ float AimFrom(float px, float py) {
   const CPlayer* player = g_World.player.get();
   if (!player) return 0.0f;
   const float dy = player->y - static_cast<float>(player->height / 2) - py;
-  return std::atan2(dy, player->x - px) * 180.0f / kAimPi;
+  return angles::DegreesFromRadians(std::atan2(dy, player->x - px), angles::kAimPi);
 }
 
 // One frame of a fade-out; true on the frame it ends (alpha := endAlpha).

@@ -18,7 +18,7 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -43,10 +43,10 @@ constexpr std::int16_t kAnimLanding = 8;
 constexpr std::int16_t kAnimShot = 10;
 constexpr std::int16_t kAnimWarp = 11;
 
-constexpr std::int32_t kSweepSound = 40;
-constexpr std::int32_t kShellSound = 20;
-constexpr std::int32_t kSpraySound = 29;
-constexpr std::int32_t kWarpSound = 27;
+constexpr std::int32_t kSweepSound = se::kGunFire;
+constexpr std::int32_t kShellSound = se::kShotBlast;
+constexpr std::int32_t kSpraySound = se::kBombs;
+constexpr std::int32_t kWarpSound = se::kShotBoomerang;
 
 // Below this (59 or less) the boss only throws three shells.
 constexpr std::int16_t kWeakHp = 60;

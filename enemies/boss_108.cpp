@@ -21,7 +21,7 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -41,9 +41,9 @@ constexpr boss::StageBoss kBoss{8, 31};
 constexpr std::int16_t kAnimShot = 10;
 constexpr std::int16_t kAnimSweep = 11;
 
-constexpr std::int32_t kUpShotSound = 21;
-constexpr std::int32_t kFastShotSound = 26;
-constexpr std::int32_t kMissileSound = 23;
+constexpr std::int32_t kUpShotSound = se::kShotRapid;
+constexpr std::int32_t kFastShotSound = se::kShotHoming;
+constexpr std::int32_t kMissileSound = se::kShotDrifter;
 
 constexpr std::int16_t kFinalHp = 60;  // at or below: the final leaps for good
 constexpr std::int32_t kMissileCooldown = 360;

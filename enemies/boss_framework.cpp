@@ -4,7 +4,7 @@
 
 #include "enemies/enemy_common.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace boss {
@@ -12,7 +12,7 @@ namespace {
 
 using namespace enemy_rules;
 
-constexpr std::int32_t kDefeatSound = 7;
+constexpr std::int32_t kDefeatSound = se::kDeath;
 constexpr std::int32_t kDebrisEffect = 24;
 constexpr float kDebrisHeight = 24.0f;
 // Eight pieces at 45-degree steps, then four whose angle of 360 or more

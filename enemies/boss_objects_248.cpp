@@ -12,9 +12,9 @@
 
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
-#include "game/stage/stage_map.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
@@ -299,7 +299,7 @@ void Behaviour261(CEnemy& e) {
     e.aimAngle = 0.0f;
     if (const CPlayer* player = g_World.player.get()) {
       const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
-      e.aimAngle = std::atan2(dy, player->x - e.x) / kAimPi * 180.0f;
+      e.aimAngle = angles::DegreesFromRadiansDividedFirst(std::atan2(dy, player->x - e.x), angles::kAimPi);
     }
     e.vx = kFlierSpeed * CosDeg(e.aimAngle);
     e.vy = kFlierSpeed * SinDeg(e.aimAngle);
@@ -318,7 +318,6 @@ constexpr std::int32_t kRecallGain = 20;
 constexpr std::int32_t kRecallFastest = 750;
 constexpr float kRecallTargetRise = 24.0f;
 constexpr float kRecallReach = 30.0f;
-constexpr float kFullPi = 3.1415927f;
 
 void PieceVelocity(CEnemy& e, float angle, std::int32_t hundredths) {
   e.vx = CosDeg(angle) * static_cast<float>(hundredths) * 0.01f;
@@ -359,7 +358,8 @@ void Behaviour262(CEnemy& e) {
     case kCallBackToo: {
       speed = std::min(speed + kRecallGain, kRecallFastest);
       e.harmful = 1;
-      const float toward = std::atan2(boss->y - kRecallTargetRise - e.y, boss->x - e.x) / kFullPi * 180.0f;
+      const float toward = angles::DegreesFromRadiansDividedFirst(
+          std::atan2(boss->y - kRecallTargetRise - e.y, boss->x - e.x), angles::kPi);
       PieceVelocity(e, toward, speed);
       if (std::fabs(e.x - boss->x) < kRecallReach && std::fabs(e.y - boss->y) < kRecallReach) {
         BurstAndGo(e);

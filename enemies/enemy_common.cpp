@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/util/angles.h"
 #include "game/objects/enemy.h"
 #include "game/objects/player.h"
+#include "game/objects/shot_fan.h"
 #include "game/stage/stage_map.h"
 #include "game/world/world.h"
 
@@ -31,7 +33,7 @@ float CEnemy::AimAtPlayer() const {
   // From 16 pixels above the feet to the player's middle (an integer half).
   const float dy = player->y - static_cast<float>(player->height / 2) - (y - 16.0f);
   const float dx = player->x - x;
-  return std::atan2(dy, dx) * 180.0f / kAimPi;
+  return angles::DegreesFromRadians(std::atan2(dy, dx), angles::kAimPi);
 }
 
 void CEnemy::Fall() {
@@ -56,13 +58,9 @@ void CEnemy::CarryPlayer() {
 
 void CEnemy::ShootFan(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
                       std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind) {
-  float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
-  for (std::int32_t i = 0; i < count; ++i) {
-    // Only the horizontal offset follows the firer's facing.
-    Shoot(bulletPattern, x + static_cast<float>(direction) * dx + CosDeg(a) * radius, y + dy + SinDeg(a) * radius,
-          speed, a, damage, kind);
-    a += step;
-  }
+  ForEachFanShot(*this, dx, dy, radius, centreAngle, count, step, [&](float shotX, float shotY, float heading) {
+    Shoot(bulletPattern, shotX, shotY, speed, heading, damage, kind);
+  });
 }
 
 void CEnemy::ShootRings(std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,

@@ -14,7 +14,6 @@
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
 #include "game/objects/enemy.h"
-#include "game/stage/stage_map.h"
 #include "game/world/sound_ids.h"
 #include "game/world/world.h"
 

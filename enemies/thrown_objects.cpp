@@ -13,6 +13,7 @@
 #include "enemies/families.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
+#include "game/world/sound_ids.h"
 #include "game/world/world.h"
 
 namespace {
@@ -38,7 +39,7 @@ constexpr float kGrowthPerFrame = 0.07f;
 constexpr float kGrownScale = 2.0f;
 constexpr std::int32_t kGrowerLaunchAge = 120;
 constexpr float kGrowerSpeed = 6.0f;
-constexpr std::int32_t kGrowerLaunchSound = 31;
+constexpr std::int32_t kGrowerLaunchSound = se::kChargeRelease;
 
 // Types 215 and 216.
 constexpr float kWaveStartScale = 2.0f;
@@ -48,7 +49,7 @@ constexpr float kWaveEndScale = 1.0f;
 // Type 220.
 constexpr float kShellAcceleration = 0.2f;
 constexpr float kShellTopSpeed = 4.5f;
-constexpr std::int32_t kShellBurstSound = 35;
+constexpr std::int32_t kShellBurstSound = se::kExplosion;
 
 // Type 223.
 constexpr float kMissileStartSpeed = 7.0f;

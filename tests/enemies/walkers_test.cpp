@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "enemies/enemy_common.h"
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
@@ -88,7 +89,7 @@ class WalkerTest : public EnemyFixture {
   // The aim angle from an enemy whose feet are at (x, y) at the shielded player.
   float AimFrom(float x, float y) {
     const float dy = Player().y - static_cast<float>(Player().height / 2) - (y - 16.0f);
-    return std::atan2(dy, Player().x - x) * 180.0f / enemy_rules::kAimPi;
+    return std::atan2(dy, Player().x - x) * 180.0f / angles::kAimPi;
   }
 
   Chip solid_{}, open_{};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/util/angles.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
 
@@ -149,7 +150,7 @@ Canvas BackdropPair(int pair) {
     Hills(c, top + 430, 90, 4, kHill, kHillEdge);
     c.FillRect(0, top + 480, 640, 32, kInk);  // gap between the frames, never shown
     for (int k = 0; k < 8; ++k) {
-      const double angle = (k * 45.0 + frame * 4.5) * 3.14159265358979 / 180.0;
+      const double angle = angles::RadiansFromDegrees(k * 45.0 + frame * 4.5);
       const int x = 320 + static_cast<int>(std::lround(std::cos(angle) * 220.0));
       const int y = top + 200 + static_cast<int>(std::lround(std::sin(angle) * 110.0));
       c.FillCircle(x, y, 10, k % 2 ? kGold : kWhite);

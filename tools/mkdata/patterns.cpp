@@ -2,51 +2,42 @@
 
 #include <cstdio>
 #include <string>
-#include <type_traits>
 
+#include "engine/util/byte_io.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
-namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& out, T value) {
-  const auto raw = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
-  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(raw >> (8 * i)));
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> EncodePattern(const PatternSpec& p) {
-  std::vector<std::uint8_t> out;
-  Put(out, p.attack);
-  Put(out, p.hitPoints);
-  for (auto v : p.damagePercent) Put(out, v);
-  Put(out, p.width);
-  Put(out, p.height);
-  Put(out, p.kind);
-  for (auto v : p.bodyBox) Put(out, v);
-  for (auto v : p.attackBox) Put(out, v);
-  Put(out, p.animationCount);
-  Put(out, static_cast<std::uint32_t>(p.records.size()));
+  ByteWriter out;
+  out.Put(p.attack);
+  out.Put(p.hitPoints);
+  for (auto v : p.damagePercent) out.Put(v);
+  out.Put(p.width);
+  out.Put(p.height);
+  out.Put(p.kind);
+  for (auto v : p.bodyBox) out.Put(v);
+  for (auto v : p.attackBox) out.Put(v);
+  out.Put(p.animationCount);
+  out.Put(static_cast<std::uint32_t>(p.records.size()));
   for (const auto& record : p.records) {
-    Put(out, record.animation);
-    Put(out, static_cast<std::uint32_t>(record.frames.size()));
+    out.Put(record.animation);
+    out.Put(static_cast<std::uint32_t>(record.frames.size()));
     for (const auto& f : record.frames) {
-      Put(out, f.image);
-      Put(out, f.anchorX);
-      Put(out, f.anchorY);
-      Put(out, f.duration);
-      Put(out, f.additive);
-      Put(out, f.left);
-      Put(out, f.top);
-      Put(out, f.right);
-      Put(out, f.bottom);
+      out.Put(f.image);
+      out.Put(f.anchorX);
+      out.Put(f.anchorY);
+      out.Put(f.duration);
+      out.Put(f.additive);
+      out.Put(f.left);
+      out.Put(f.top);
+      out.Put(f.right);
+      out.Put(f.bottom);
     }
   }
-  Put(out, p.flags);
-  return out;
+  out.Put(p.flags);
+  return out.Take();
 }
 
 PatternFrameEntry CellFrame(int cell, std::int16_t duration, std::int16_t additive) {
