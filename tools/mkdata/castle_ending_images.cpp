@@ -72,8 +72,9 @@ Canvas EndingPage(int page) {
   const bool night = page == 4 || page == 5;
   c.FillCircle(left + 80 + page * 45, top + 60, 22, night ? Rgb(230, 230, 250) : Rgb(255, 220, 120));
   for (int h = 0; h < 4; ++h) {
-    c.FillTriangle(left + h * 110 - 40, top + height, left + h * 110 + 40, top + 110 + (h % 2) * 25,
-                   left + h * 110 + 130, top + height, Rgb(40, 90 + h * 10, 50));
+    const int foot = left + h * width / 4;
+    c.FillTriangle(foot, top + height, foot + width / 8, top + 110 + (h % 2) * 25, foot + width / 4, top + height,
+                   Rgb(40, 90 + h * 10, 50));
   }
   c.FillRect(left, top + height - 24, width, 24, Rgb(120, 100, 70));
   // The two characters, nearer each other page by page until they part.
