@@ -10,4 +10,6 @@ std::string ExeTarget() { return PATCH_EXE_TARGET; }
 
 std::string MkpatchPath() { return MKPATCH_PATH; }
 
+std::string InstallerPath() { return PATCH_INSTALLER_PATH; }
+
 }  // namespace patcher_test

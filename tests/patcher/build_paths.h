@@ -14,5 +14,7 @@ std::string PackTarget();
 std::string ExeTarget();
 // The patch table builder.
 std::string MkpatchPath();
+// The installer itself.
+std::string InstallerPath();
 
 }  // namespace patcher_test

@@ -11,6 +11,7 @@
 #include "tests/engine/files/file_test_support.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/process.h"
+#include "tests/support/screen_picture.h"
 #include "tools/mkdata/content.h"
 #include "tools/mkdata/data_set.h"
 
@@ -154,6 +155,36 @@ TEST(MkdataTest, TitleImagesDecodeAtTheSizesTheTitleScreenUses) {
       EXPECT_GE(image.Width(), s.minWidth) << path;
       EXPECT_GE(image.Height(), s.minHeight) << path;
     }
+  }
+}
+
+// Pictures tell things apart: no two bosses that fight look alike (the
+// boss rush puts the eight stage bosses side by side), and the slab that
+// hurts (type 7) does not look like the platforms that carry the player.
+TEST(MkdataTest, EveryBossHasItsOwnPictureAndWhatHurtsLooksApart) {
+  using screen_picture::Image;
+  const Image bosses = screen_picture::LoadDemoImage("data/enemy/enemy0001/0001.bmp");
+  const Image small = screen_picture::LoadDemoImage("data/enemy/enemy0000/0000.bmp");
+  ASSERT_FALSE(bosses.Empty());
+  ASSERT_FALSE(small.Empty());
+  auto differing = [](const Image& image, int ax, int ay, int bx, int by, int size) {
+    int n = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) n += image.At(ax + x, ay + y) != image.At(bx + x, by + y);
+    return n;
+  };
+  std::vector<int> fighting;
+  for (int i = 1; i <= 12; ++i) fighting.push_back(i);
+  for (int i = 19; i <= 24; ++i) fighting.push_back(i);
+  for (std::size_t a = 0; a < fighting.size(); ++a) {
+    for (std::size_t b = a + 1; b < fighting.size(); ++b) {
+      const int i = fighting[a], j = fighting[b];
+      EXPECT_GT(differing(bosses, i % 4 * 64, i / 4 * 64, j % 4 * 64, j / 4 * 64, 64), 400)
+          << "bosses " << 100 + i << " and " << 100 + j;
+    }
+  }
+  for (int platform : {13, 45, 53, 57, 58}) {
+    EXPECT_GT(differing(small, 7 % 8 * 32, 0, platform % 8 * 32, platform / 8 * 32, 32), 200) << platform;
   }
 }
 
