@@ -107,6 +107,15 @@ TEST_F(Boss124Test, FirstFormAsksForTheGaugeAndHandsOverAt140) {
   EXPECT_EQ(rec.trace.music[0].path, "data/BGM/boss02.ogg");
   CEnemy* form = Find(245);
   ASSERT_NE(form, nullptr);
+  // It fades in by 2 an update from its first (in frame 11): fully visible
+  // on its 127th, then 60 frames before the hop.
+  EXPECT_EQ(form->alpha, 2);
+  Step(125);
+  EXPECT_EQ(form->alpha, 252);
+  EXPECT_EQ(form->phase, 0);
+  Step();
+  EXPECT_EQ(form->alpha, 255);
+  EXPECT_EQ(form->phase, 1);
 
   ASSERT_TRUE(StepUntilThat([&] { return boss->phase == 2; }, 600));
   EXPECT_EQ(g_World.display.gaugeHealth, &boss->hp);
