@@ -29,18 +29,10 @@ class Boss123Test : public BossFixture {
     return e;
   }
 
-  bool StepUntilThat(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-
   // Runs to the update in which the boss decides, with random draws that
   // pass `rolls`; the state it chose.
   std::int32_t NextDecision(CEnemy* e, int draws, const DrawTest& rolls) {
-    EXPECT_TRUE(StepUntilThat([&] { return e->state == 10 && e->stateTimer == 16; }, 2000));
+    EXPECT_TRUE(StepUntil([&] { return e->state == 10 && e->stateTimer == 16; }, 2000));
     SeedWhere(draws, rolls);
     Step();
     return e->state;
@@ -210,7 +202,7 @@ TEST_F(Boss123Test, SweepIsLikelierWhenThePlayerIsHigh) {
     Enemies().Clear();
     CEnemy* e = ArmedBoss();
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(StepUntilThat([&] { return e->stateTimer == 16; }, 100));
+    ASSERT_TRUE(StepUntil([&] { return e->stateTimer == 16; }, 100));
     SeedWhere(2, [&](const std::vector<std::uint32_t>& d) { return d[0] % 100 >= 33 && d[1] % 100 == c.roll; });
     Player().y = ViewY() + c.playerFromTop;
     Step();
@@ -227,7 +219,7 @@ TEST_F(Boss123Test, BeamsSweepFrom110DegreesInPairs) {
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(NextDecision(e, 2, PicksBeams), 15);
   harness::SpawnRecorder rec;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10; }, 400));
+  ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 400));
   EXPECT_EQ(rec.trace.frame, 152);
   EXPECT_EQ(rec.SoundsIn(1), std::vector<std::int32_t>{30});
   std::vector<SpawnTrace::Bullet> beams;  // the marked kind sheds bullets of its own
@@ -304,7 +296,7 @@ TEST_F(Boss123Test, QuakeComesWhenWeakAndOld) {
   ASSERT_NE(e, nullptr);
   const float y0 = e->y;
   e->hp = 139;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10 && e->stateTimer == 16; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return e->state == 10 && e->stateTimer == 16; }, 100));
   e->age = 1100;
   harness::SpawnRecorder rec;
   Step();

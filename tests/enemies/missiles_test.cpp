@@ -24,9 +24,6 @@ constexpr int kBank = 3;  // demo bank 3 holds type 300 + index
 
 class MissileFixture : public EnemyFixture {
  protected:
-  CEnemy* SpawnType(int type, float dx = 200.0f, float dy = 0.0f) {
-    return Spawn(kBank, type - 300, ViewX() + 256.0f + dx, ViewY() + 300.0f + dy);
-  }
   // One frame of play; the enemy's place is put back so long flights stay on screen.
   void StepHeld(CEnemy* e) {
     const float x = e->x, y = e->y;
@@ -80,7 +77,7 @@ TEST(HomingDifference, TruncatesThenFoldsIntoAHalfTurn) {
 }
 
 TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
-  CEnemy* e = SpawnType(304);
+  CEnemy* e = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = e->x + 200.0f;
   const float aim = e->AimAtPlayer();
   const struct {
@@ -100,7 +97,7 @@ TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
 TEST_F(MissileFixture, ALaunchedMissileRisesFor45FramesThenHomesAtOne) {
   for (const float offset : {0.0f, 29.0f}) {
     g_World.enemyList->Clear();
-    CEnemy* m = SpawnType(302);
+    CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
     m->childParam = offset;
     m->childParam2 = 1.0f;
     StepHeld(m);
@@ -118,7 +115,7 @@ TEST_F(MissileFixture, ALaunchedMissileRisesFor45FramesThenHomesAtOne) {
 }
 
 TEST_F(MissileFixture, AMissileWithoutAParentHomesFromItsFirstFrame) {
-  CEnemy* m = SpawnType(302);
+  CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = m->x - 300.0f;
   ASSERT_TRUE(h_.Step());
   EXPECT_EQ(m->childParam2, 0.0f);
@@ -128,7 +125,7 @@ TEST_F(MissileFixture, AMissileWithoutAParentHomesFromItsFirstFrame) {
 }
 
 TEST_F(MissileFixture, AMissileInNeitherPhaseNeverMoves) {
-  CEnemy* m = SpawnType(302);
+  CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   m->childParam2 = 0.5f;
   const float x = m->x, y = m->y;
   for (int i = 0; i < 60; ++i) ASSERT_TRUE(h_.Step());
@@ -141,7 +138,7 @@ TEST_F(MissileFixture, AMissileInNeitherPhaseNeverMoves) {
 // one (an optimised build without the sanitizer's quarantine does).
 TEST_F(MissileFixture, TheSiloLaunchesAt60_80_100And120OfItsCycle) {
   harness::SpawnRecorder rec;
-  CEnemy* silo = SpawnType(351);
+  CEnemy* silo = SpawnType(351, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   silo->hp = 0;  // it ignores its hit points
   int fresh = 0;
   for (int frame = 0; frame < 470; ++frame) {
@@ -168,7 +165,7 @@ TEST_F(MissileFixture, TheSiloLaunchesAt60_80_100And120OfItsCycle) {
 }
 
 TEST_F(MissileFixture, TheFlierHomesAtOnePointSevenFiveWithAWobble) {
-  CEnemy* f = SpawnType(304);
+  CEnemy* f = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = f->x + 150.0f;
   StepHeld(f);
   const float h0 = f->homeX;
@@ -181,7 +178,7 @@ TEST_F(MissileFixture, TheFlierHomesAtOnePointSevenFiveWithAWobble) {
 }
 
 TEST_F(MissileFixture, TheFlierDiesTheStandardWay) {
-  CEnemy* f = SpawnType(304);
+  CEnemy* f = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   f->hp = 0;
   const std::size_t effects = g_World.effectList->Count();
   ASSERT_TRUE(h_.Step());
@@ -249,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Bombers, BomberTest,
                          });
 
 TEST_F(MissileFixture, TheBomberOvershootsThePlayerBrakesAndSwingsBack) {
-  CEnemy* b = SpawnType(310, 100.0f);
+  CEnemy* b = SpawnType(310, ViewX() + 256.0f + 100.0f, ViewY() + 300.0f);
   b->vx = -4.0f;
   b->age = 1;  // past the set-up
   b->x = Player().x - 1.0f;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patcher/installer_dialog.h"
+#include "tests/patcher/build_paths.h"
 #include "tests/patcher/test_util.h"
 
 // The toolkit's libraries keep caches for the life of the process; they are
@@ -48,7 +49,7 @@ class InstallerDialogTest : public testing::Test {
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     for (const char* name : {"talvenik.dat", "talvenik.exe"}) {
-      fs::copy_file(fs::path(PATCH_DEMO_DIR) / name, folder.path() / name);
+      fs::copy_file(fs::path(patcher_test::DemoDir()) / name, folder.path() / name);
     }
   }
 
@@ -133,8 +134,8 @@ TEST_F(InstallerDialogTest, ChooseAFolderPatchAndClose) {
   EXPECT_NE(log.find("Patching files...\r\nPatch successful!\r\n"), std::string::npos) << log;
   EXPECT_EQ(dialog.status_text(), "Done");
   EXPECT_EQ(dialog.beeps_ok, 1);
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), read_bytes(PATCH_PACK_TARGET));
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(PATCH_EXE_TARGET));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), read_bytes(patcher_test::PackTarget()));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(patcher_test::ExeTarget()));
 
   dialog.press_close();
   EXPECT_TRUE(dialog.finished());
@@ -157,7 +158,7 @@ TEST_F(InstallerDialogTest, MismatchedFileIsCopiedUnderItsNewNameAndTheRunFails)
   EXPECT_NE(log.find("Error: Error patching file(s).\r\n1 file(s) affected.\r\n"), std::string::npos) << log;
   EXPECT_EQ(dialog.beeps_error, 1);
   EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), pack);
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(PATCH_EXE_TARGET));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(patcher_test::ExeTarget()));
 
   // Closing by the window's close button gives the failed run's code.
   gtk_window_close(GTK_WINDOW(dialog.window_widget()));

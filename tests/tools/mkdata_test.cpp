@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "engine/graphics/bmp_decoder.h"
 #include "platform/system.h"
 #include "tests/engine/files/file_test_support.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
 #include "tools/mkdata/content.h"
 #include "tools/mkdata/data_set.h"
@@ -18,7 +20,7 @@ using filetest::Bytes;
 using filetest::ReadBytes;
 using filetest::TempDir;
 
-const std::string kMkdata = std::string(TALVENIK_BINARY_DIR) + "/tools/mkdata/mkdata";
+const std::string kMkdata = build_paths::BinaryDir() + "/tools/mkdata/mkdata";
 
 std::map<std::string, std::vector<std::uint8_t>> PackContents(const std::string& path) {
   std::map<std::string, std::vector<std::uint8_t>> contents;
@@ -45,41 +47,51 @@ std::map<std::string, std::vector<std::uint8_t>> Expected(const mkdata::ContentS
   return files;
 }
 
+// The folder a run of the program wrote into. A ctest run has one already:
+// the DemoData fixture runs the program before any test (generating the set
+// takes seconds, the music is encoded); a test process run on its own runs it.
+std::string ProgramOutput(const TempDir& dir) {
+  if (const char* shared = std::getenv("TALVENIK_DEMO_DATA"); shared && *shared) return shared;
+  const auto result = harness::RunProcess(kMkdata, {dir / "out"}, {});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  return dir / "out";
+}
+
 // One run of the program checks everything it writes: three packs holding the
 // content where it belongs, and the same files as a loose tree.
 TEST(MkdataTest, WritesBothMainPacksTheMusicPackAndTheLooseTree) {
   TempDir dir;
-  const auto result = harness::RunProcess(kMkdata, {dir / "out"}, {});
-  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const std::string out = ProgramOutput(dir);
+  ASSERT_FALSE(HasFailure());
   const mkdata::ContentSet set = mkdata::BuildContent();
   ASSERT_TRUE(set.Errors().empty());
 
   using mkdata::Edition;
   using mkdata::Pack;
-  EXPECT_EQ(PackContents(dir / "out/talvenik_e.dat"), Expected(set, Pack::Main, Edition::English));
-  EXPECT_EQ(PackContents(dir / "out/talvenik.dat"), Expected(set, Pack::Main, Edition::Japanese));
-  EXPECT_EQ(PackContents(dir / "out/talvenikbgm.dat"), Expected(set, Pack::Music, Edition::Both));
+  EXPECT_EQ(PackContents(out + "/talvenik_e.dat"), Expected(set, Pack::Main, Edition::English));
+  EXPECT_EQ(PackContents(out + "/talvenik.dat"), Expected(set, Pack::Main, Edition::Japanese));
+  EXPECT_EQ(PackContents(out + "/talvenikbgm.dat"), Expected(set, Pack::Music, Edition::Both));
 
   for (const mkdata::ContentFile& file : set.Files()) {
     if (file.edition == Edition::Japanese) continue;
-    EXPECT_EQ(ReadBytes(dir / ("out/" + file.path)), file.bytes) << file.path;
+    EXPECT_EQ(ReadBytes(out + "/" + file.path), file.bytes) << file.path;
   }
 
   // The two editions' packs line up entry for entry (same names, sizes and
   // offsets), so only the bytes of the files that differ tell them apart.
   CArchive english;
   CArchive japanese;
-  ASSERT_TRUE(english.Open((dir / "out/talvenik_e.dat").c_str()));
-  ASSERT_TRUE(japanese.Open((dir / "out/talvenik.dat").c_str()));
+  ASSERT_TRUE(english.Open((out + "/talvenik_e.dat").c_str()));
+  ASSERT_TRUE(japanese.Open((out + "/talvenik.dat").c_str()));
   ASSERT_EQ(english.Entries().size(), japanese.Entries().size());
   for (std::size_t i = 0; i < english.Entries().size(); ++i) {
     EXPECT_EQ(english.Entries()[i].name, japanese.Entries()[i].name);
     EXPECT_EQ(english.Entries()[i].offset, japanese.Entries()[i].offset);
   }
-  EXPECT_NE(ReadBytes(dir / "out/talvenik_e.dat"), ReadBytes(dir / "out/talvenik.dat"));
+  EXPECT_NE(ReadBytes(out + "/talvenik_e.dat"), ReadBytes(out + "/talvenik.dat"));
 
   // Without the main pack the same paths read the same bytes as loose files.
-  ASSERT_TRUE(plat::SetCurrentDirectory(dir / "out"));
+  ASSERT_TRUE(plat::SetCurrentDirectory(out));
   CFileSystem packed;
   ASSERT_TRUE(packed.SelectArchive(packed.OpenArchive("talvenik_e.dat")));
   CFileSystem loose;
@@ -96,7 +108,7 @@ TEST(MkdataTest, WritesBothMainPacksTheMusicPackAndTheLooseTree) {
 }
 
 TEST(ToolOptions, HelpPrintsTheUsageAndUnknownOptionsAreRefusedBeforeAnythingIsWritten) {
-  const std::string kMkpack = std::string(TALVENIK_BINARY_DIR) + "/tools/mkpack/mkpack";
+  const std::string kMkpack = build_paths::BinaryDir() + "/tools/mkpack/mkpack";
   const std::string dir = harness::MakeTempDir("talvenik-tool-");
   for (const std::string& tool : {kMkdata, kMkpack}) {
     for (const std::string help : {"--help", "-h"}) {

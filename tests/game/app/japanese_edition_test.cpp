@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/process.h"
 
@@ -36,7 +37,7 @@ TEST(JapaneseEdition, RunsOnItsOwnPackAndDrawsThePasswordCaption192PixelsWide) {
   // No loose tree and no English pack: everything must come from talvenik.dat.
   ASSERT_TRUE(demo_data::CopyInto(dir, {"talvenik.dat", "talvenikbgm.dat"}));
   const std::string game = dir + "/talvenik";
-  fs::copy_file(std::string(TALVENIK_BINARY_DIR) + "/talvenik", game);
+  fs::copy_file(build_paths::BinaryDir() + "/talvenik", game);
   const std::string script = R"(# Title: skip the opening, choose the password row, confirm.
 30 press Z
 60 press Down

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
 
 namespace {
 
-const std::string kGame = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+const std::string kGame = build_paths::BinaryDir() + "/talvenik_e";
 
 TEST(ScriptedRun, RunsTheFrameLimitAndQuitsCleanlyWithLogAndDumps) {
   const std::string dir = harness::MakeTempDir("talvenik-run-");
