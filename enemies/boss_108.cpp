@@ -194,6 +194,8 @@ void PerchLeap(CEnemy& e) {
     shotMode = kNoShot;
     LandOnPerch(e);
     if (e.timer2 > kGroundedFrames) {
+      // The frame ends uncounted: an attack the follow-up starts at once
+      // begins from stateTimer 0 on the next frame.
       BackToDecision(e, 0);
       FollowUp(e);
       return;
@@ -274,11 +276,13 @@ void MiddleShot(CEnemy& e) {
       g_World.PlaySE(kFastShotSound);
       ShootFast(e);
     }
+    // The end's frame is counted, as at every attack end that does not end
+    // its frame early: the decision starts from 1.
     if (e.timer2 > kFiringEnd) {
       BackToDecision(e, 0);
-      return;
+    } else {
+      ++e.timer2;
     }
-    ++e.timer2;
   }
   ++e.stateTimer;
 }
@@ -314,10 +318,7 @@ void Missiles(CEnemy& e) {
   }
   if (step == kDropping && e.LandOnFloor() != 0) {
     boss::LandingRule(e);
-    if (e.timer2 > kGroundedFrames) {
-      BackToDecision(e, 0);
-      return;
-    }
+    if (e.timer2 > kGroundedFrames) BackToDecision(e, 0);  // the frame is counted
   }
   ++e.stateTimer;
 }

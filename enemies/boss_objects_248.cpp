@@ -1,4 +1,4 @@
-// Boss objects 248-262: the small things the later bosses put out. Parts
+// Boss objects 248-262: the small things the later bosses put out. Pieces
 // pinned to their boss (249, 250, 252, 256, 257, 258, 260), the hand-over
 // marker 248, the dash 251, the shard 253 and its launcher 254, the bouncing
 // ball 255, the sliding block 259 (put out by the ordinary launchers
@@ -350,7 +350,10 @@ void Behaviour262(CEnemy& e) {
   switch (boss->phase) {
     case kScatter:
       if (frames == 0) speed = Roll(kScatterSpeedRange) + kScatterSpeedLeast;
-      // Slows to half a pixel a frame and no slower, so a call back starts from there.
+      // Slows by 0.35 a frame to half a pixel a frame and never below it:
+      // taking 35 off whenever it is above 50 could leave it as low as 0.16
+      // for a frame, where the piece is meant to keep at least half a pixel.
+      // A call back starts from there.
       speed = std::max(speed - kScatterSlowing, kScatterSlowest);
       PieceVelocity(e, launchAngle, speed);
       break;

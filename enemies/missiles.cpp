@@ -181,17 +181,17 @@ void Behaviour312(CEnemy& e) {
     e.vx = kWheelSpeedX * static_cast<float>(e.direction);
     e.vy = kWheelSpeedY;
   }
-  if (e.LandOnFloor()) {
-    e.vy = -kWheelSpeedY;
-  } else if (e.HitCeilingPush()) {
-    e.vy = kWheelSpeedY;
-  } else if (e.HitWallStop()) {
+  // Each tile test on its own, so a wheel that lands against a wall still
+  // bursts in the same frame.
+  if (e.LandOnFloor()) e.vy = -kWheelSpeedY;
+  if (e.HitCeilingPush()) e.vy = kWheelSpeedY;
+  if (e.HitWallStop()) {
     // Bursts without a drop.
     g_World.SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
-  } else {
-    e.Animate();
+    return;
   }
+  e.Animate();
 }
 
 constexpr BehaviourRow kRows[] = {

@@ -163,9 +163,11 @@ void Behaviour216(CEnemy& e) { ShockWave(e, 4.0f, 240); }
 // a resting bullet at the first tile it touches.
 void Behaviour220(CEnemy& e) {
   auto& speed = e.homeX;
-  // Tested in this order; the first contact skips the rest.
-  const bool contact = e.HitWallStop() || e.LandOnFloor() != 0 || e.HitCeilingPush();
-  if (e.hp > 0 && !contact) {
+  // The hit points first: a shell shot down bursts where it is, before a
+  // tile test could put it onto the tile. Then the tiles in this order; the
+  // first contact skips the rest.
+  const bool flying = e.hp > 0 && !(e.HitWallStop() || e.LandOnFloor() != 0 || e.HitCeilingPush());
+  if (flying) {
     if (e.age == 0) {
       if (e.parent) e.angle = e.parent->aimAngle;
       speed = 0.0f;

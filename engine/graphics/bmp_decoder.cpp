@@ -240,6 +240,9 @@ bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint
   const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * writtenBytes;
   if (needed > destinationBytes) return false;
   auto* out = static_cast<std::uint8_t*>(destination);
+  // 16-bit pixels too go one by one over the whole width: copying them as
+  // width / 2 pairs would leave an odd-width image's last column holding
+  // whatever the texture held before.
   if (!IsPacked() && !throughTable) {
     for (std::uint32_t y = 0; y < height_; ++y) {
       std::memcpy(out + static_cast<std::size_t>(y) * pitchPixels * pixelBytes,

@@ -19,8 +19,9 @@ using enemy_test::ExpectStartsFrom;
 
 using Boss101Test = BossFixture;
 
-// State 12 with one jump: the apex shot by the rolled mode (the four stacked
-// fans B2, the twelve fans B3 or the slow shot B4), sound 26, animation 7;
+// State 12 with one jump: the apex shot by the rolled mode, from low on the
+// body (the four stacked fans, the twelve fans or the slow shot), sound 26,
+// animation 7;
 // after landing 11 grounded frames, then the full decision wait.
 TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
   const struct {
@@ -184,8 +185,8 @@ TEST_F(Boss101Test, JumpAttackJumpsOneToThreeTimes) {
   }
 }
 
-// State 13: straight up at 16, two 24-bullet rings at the apex (B5 and B6,
-// 7.5 degrees apart, turned by the jitter in mode 2) with sound 41, then
+// State 13: straight up at 16, two 24-bullet rings at the apex from low on
+// the body (7.5 degrees apart, turned by the jitter in mode 2) with sound 41, then
 // 15 frames hanging still before the fall.
 TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
   for (const int mode : {1, 2}) {
@@ -226,9 +227,9 @@ TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
   }
 }
 
-// State 11: runs at 2.5, four straight shots B1 (sound 16 each) at 50, 55,
-// 60 and 65 of every hundred frames, each 20 pixels ahead and 28 less the
-// frame's jitter above the feet, for 201 to 300 frames.
+// State 11: runs at 2.5, four run shots straight ahead (sound 16 each) at
+// 50, 55, 60 and 65 of every hundred frames, each 20 pixels ahead and 28 less
+// the frame's jitter above the feet, for 201 to 300 frames.
 TEST_F(Boss101Test, RunFiresStraightShotsAndEndsWithinItsWindow) {
   CEnemy* e = EnteredBoss(101, 300.0f);
   ASSERT_NE(e, nullptr);
@@ -290,7 +291,8 @@ TEST_F(Boss101Test, RunTurnsTowardTheMiddleOnItsPeriod) {
 }
 
 // State 14 then 30: the hop back (vx 4 away from the player, vy -9), then
-// at 20 frames into state 30 the double ring B7 + B8 (144 bullets of kind
+// at 20 frames into state 30 the double ring from low on the body (144
+// bullets of kind
 // 4, no sound); state 10 after 152 frames of state 30.
 TEST_F(Boss101Test, HopBackThenDoubleRing) {
   CEnemy* e = EnteredBoss(101);

@@ -32,7 +32,8 @@ class Boss102Test : public BossFixture {
 };
 
 // State 11 from either half: two legs to the point 448 (or 64) pixels from
-// the view's left edge, then ten straight shots B1 15 frames apart with
+// the view's left edge, then a row of ten straight shots from 40 pixels
+// ahead and 35 above the feet, 15 frames apart with
 // sound 39, and state 10 at once.
 TEST_F(Boss102Test, LeapAcrossThenARowOfShots) {
   const struct {
@@ -86,7 +87,8 @@ TEST_F(Boss102Test, LeapAcrossThenARowOfShots) {
   }
 }
 
-// State 12: three jumps, each apex firing fans B2-B4 (3, 4 and 5 bullets at
+// State 12: three jumps, each apex firing three fans from low on the body
+// (3, 4 and 5 bullets at
 // 5, 4.4 and 3.8) whose step widens 5, 10, 15 degrees, with sound 21.
 TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
   CEnemy* e = EnteredBoss(102);
@@ -128,8 +130,9 @@ TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
   EXPECT_EQ(rec.trace.bullets.size(), 36u);
 }
 
-// State 18, one jump: the fast fan B6 (sound 39) or the resting burst
-// bullet B7 of kind 15 (sound 41), chosen at the take-off.
+// State 18, one jump: the fast fan from low on the body (sound 39) or the
+// resting burst bullet of kind 15 left at the feet (sound 41), chosen at the
+// take-off.
 TEST_F(Boss102Test, OneJumpWithAFastFanOrABurstBullet) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);

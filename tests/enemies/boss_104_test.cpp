@@ -155,7 +155,7 @@ TEST_F(Boss104Test, WallDashBouncesBetweenTheWallsUntilTheFloor) {
   EXPECT_EQ(runs.back().phase, 4);
   EXPECT_EQ(runs.back().frames, 20);
   EXPECT_EQ(e->vx, 0.0f);
-  EXPECT_EQ(e->stateTimer, 0);
+  EXPECT_EQ(e->stateTimer, 1);  // the slide's last frame is counted
   // The trail: effect 10 on even ages while dashing, tilted with the facing.
   int trails = 0;
   for (const auto& fx : rec.trace.effects) {

@@ -106,8 +106,8 @@ TEST_F(Boss105Test, ShockWave) {
   EXPECT_EQ(e->stateTimer, 0);
 }
 
-// State 12: a crouch, then at 5 frames a 56-frame leap toward 448 (or 64)
-// pixels from the view's left edge; in the air at 18, 28 and 38 frames
+// State 12: a crouch, then at 5 frames a 56-frame leap that lands on 448 (or
+// 64) pixels from the view's left edge, from any start; in the air at 18, 28 and 38 frames
 // sound 40 and a line of five bullets (pattern 21, kind 0, speed 4.5,
 // damage 4) from a diagonal of points, all along the aim; 11 grounded
 // frames after landing state 10 with stateTimer 30, or on a roll under 50
@@ -118,7 +118,8 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
     std::int8_t direction;
     float target;
     bool plainJump;
-  } cases[] = {{384.0f, -1, 64.0f, false}, {256.0f, 1, 448.0f, false}, {100.0f, 1, 448.0f, true}};
+  } cases[] = {{384.0f, -1, 64.0f, false}, {256.0f, 1, 448.0f, false}, {100.0f, 1, 448.0f, true},
+               {257.0f, -1, 64.0f, false}, {440.0f, -1, 64.0f, true},  {48.0f, 1, 448.0f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
     Enemies().Clear();
@@ -135,7 +136,7 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
     EXPECT_EQ(e->direction, c.direction);
     const float vx = c.direction > 0 ? (c.target - (x0 - ViewX())) / 56.0f : -((x0 - ViewX()) - c.target) / 56.0f;
     EXPECT_FLOAT_EQ(e->vx, vx);
-    EXPECT_EQ(e->vy, -13.5f);  // gravity from the take-off frame on
+    EXPECT_EQ(e->vy, -14.0f);  // gravity from the next frame on
     int landed = 0, back = 0;
     std::map<int, Place> at;
     for (int frame = 7; frame < 200 && back == 0; ++frame) {
@@ -145,10 +146,9 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
       if (landed == 0 && e->vx == 0.0f) landed = frame;
       if (state == 12 && e->state != 12) back = frame;
     }
+    EXPECT_EQ(landed, 62);  // 56 moves after the take-off
     EXPECT_EQ(back - landed, 10);
-    // The floor test looks a frame ahead, so the landing falls short by up
-    // to two frames of the leap.
-    EXPECT_NEAR(e->x - ViewX(), c.target, 2.0f * std::fabs(vx) + 0.5f);
+    EXPECT_NEAR(e->x - ViewX(), c.target, 0.01f);
     EXPECT_EQ(e->state, c.plainJump ? 15 : 10);
     EXPECT_EQ(e->stateTimer, c.plainJump ? 0 : 30);
     EXPECT_EQ(e->counter, 0);

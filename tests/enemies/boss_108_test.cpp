@@ -406,7 +406,7 @@ TEST_F(Boss108Test, LeapToTheMiddleAndFastShot) {
     EXPECT_EQ(e->state, 13);
     Step();
     EXPECT_EQ(e->state, 10);
-    EXPECT_EQ(e->stateTimer, 0);
+    EXPECT_EQ(e->stateTimer, 1);  // the end's frame is counted
   }
 }
 
@@ -472,7 +472,7 @@ TEST_F(Boss108Test, MissileJump) {
     ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 100));
     EXPECT_EQ(rec.trace.enemies.size(), 3u);
     EXPECT_EQ(e->work3, 360);
-    EXPECT_EQ(e->stateTimer, 0);
+    EXPECT_EQ(e->stateTimer, 1);  // the end's frame is counted
     EXPECT_EQ(Feet(e), PerchNumber(c.perch).feet);
   }
 }

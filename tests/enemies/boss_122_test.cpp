@@ -146,7 +146,7 @@ TEST_F(Boss122Test, TeleportStaysInTheBoxAndCannotBeHitMeanwhile) {
   }
 }
 
-// After the teleport: r < 33 the sweeping cross, r < 50 the side bursts,
+// After the teleport: r < 33 the sweeping cross, r < 50 the bursts up and down,
 // otherwise the slow burst, each from a cleared start.
 TEST_F(Boss122Test, ChoiceAfterTheTeleport) {
   const struct {
@@ -174,11 +174,11 @@ TEST_F(Boss122Test, ChoiceAfterTheTeleport) {
   }
 }
 
-// States 12 and 13: a pair of kind 51 to the sides with sound 18 at timer2
-// 2, 6, 10 and 14, ending at 90; four slow kind 53 with sound 26 at 2,
-// ending at 120. The end frame marks phase 2 and the next goes back to
+// States 12 and 13: a pair of kind 51 up and down with sound 18 at timer2
+// 2, 6, 10 and 14, ending at 90; four slow kind 53 along the diagonals with
+// sound 26 at 2, ending at 120. The end frame marks phase 2 and the next goes back to
 // state 10 counted from 1.
-TEST_F(Boss122Test, SideBurstsAndSlowBurst) {
+TEST_F(Boss122Test, BurstsUpAndDownAndSlowDiagonalBurst) {
   const struct {
     int state, back, sound;
     std::vector<int> frames;

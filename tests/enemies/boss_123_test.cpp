@@ -246,7 +246,7 @@ TEST_F(Boss123Test, BeamsSweepFrom110DegreesInPairs) {
 }
 
 // The slam: the arm's command 1 while the boss rises slowly, command 2 at
-// the 100th count while it drops back to its standing height; the hand
+// the 100th count (counted from its first frame on) while it drops back to its standing height; the hand
 // reports the slam over 46 updates after its blow, and the boss decides
 // again 61 updates after that. The sweep holds command 4 until its count
 // passes 240 and command 5 for 90 frames more.
@@ -265,8 +265,8 @@ TEST_F(Boss123Test, SlamWaitsForTheHandThenSixtyOneFrames) {
     if (slam == 0 && e->work3 == 2) slam = frame;
     if (over == 0 && e->work3 == 3) over = frame;
   }
-  EXPECT_EQ(slam, 102);
-  EXPECT_NEAR(highest, y0 - 0.2f * 101.0f, 0.01f);
+  EXPECT_EQ(slam, 101);
+  EXPECT_NEAR(highest, y0 - 0.2f * 100.0f, 0.01f);
   EXPECT_GT(over, slam);
   EXPECT_EQ(e->state, 10);
   EXPECT_EQ(frame - over, 61);

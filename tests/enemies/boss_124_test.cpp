@@ -102,14 +102,15 @@ TEST_F(Boss124Test, FirstFormAsksForTheGaugeAndHandsOverAt140) {
   EXPECT_EQ(rec.trace.music[0].path, "data/BGM/boss02.ogg");
   CEnemy* form = Find(245);
   ASSERT_NE(form, nullptr);
-  // Fades in by 2 a frame, waits, and hops in at 4 across and 7.5 up.
-  for (int last = form->alpha; form->phase == 0; last = form->alpha) {
-    Step();
-    if (form->phase == 0) {
-      ASSERT_EQ(form->alpha - last, 2);
-    }
-  }
+  // Fades in by 2 an update from its first (in frame 11): fully visible on
+  // its 127th; then it waits and hops in at 4 across and 7.5 up.
+  EXPECT_EQ(form->alpha, 2);
+  Step(125);
+  EXPECT_EQ(form->alpha, 252);
+  EXPECT_EQ(form->phase, 0);
+  Step();
   EXPECT_EQ(form->alpha, 255);
+  EXPECT_EQ(form->phase, 1);
   ASSERT_TRUE(StepUntil([&] { return form->phase == 2; }, 100));
   EXPECT_EQ(form->vx, 4.0f);
   EXPECT_EQ(form->vy, -7.5f);

@@ -69,14 +69,14 @@ class GunTest : public EnemyFixture {
   float floorY_ = 0.0f;
 };
 
-// One bullet the Part names, its origin relative to its firer.
+// One expected bullet, its origin relative to its firer.
 struct Shot {
   int frame;
   int pattern, kind, damage;
   float speed, angle, dx, dy;
 };
 
-// The bullets of one fan call, as the Part writes fan(...): dx here is the
+// The bullets of one ShootFan call, its arguments in order: dx here is the
 // offset already turned by the facing.
 void AddFan(std::vector<Shot>& out, int frame, int pattern, float dx, float dy, float radius, float centre, int count,
             float step, float speed, int damage, int kind) {

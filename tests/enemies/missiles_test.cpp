@@ -281,18 +281,39 @@ TEST_F(MissileFixture, TheWheelSpinsAndZigzagsAtSixAndAHalf) {
   EXPECT_EQ(w->vx, -4.0f);  // age 0 only
 }
 
+// In mid-air or standing on a floor, a wheel against a wall bursts on its
+// first frame: landing does not skip the wall test.
 TEST_F(MissileFixture, AWheelAgainstAWallBurstsOnItsFirstFrameWithoutADrop) {
-  int col = 0, row = 0;
-  ASSERT_TRUE(FindSpot(true, &col, &row));
-  CEnemy* w = Spawn(kBank, 12, (col + 1) * 32.0f - 13.0f, row * 32.0f + 28.0f);
-  ASSERT_NE(w, nullptr);
-  Player().x = w->x + 100.0f;  // faces right, into the wall
-  const std::size_t effects = g_World.effectList->Count();
-  const std::size_t drops = g_World.dropItemList->Count();
-  ASSERT_TRUE(h_.Step());
-  EXPECT_FALSE(Alive(w));
-  EXPECT_EQ(g_World.effectList->Count(), effects + 1);
-  EXPECT_EQ(g_World.dropItemList->Count(), drops);
+  for (const bool onFloor : {false, true}) {
+    SCOPED_TRACE(onFloor ? "on a floor" : "in mid-air");
+    Enemies().Clear();
+    int col = 0, row = 0;
+    if (onFloor) {
+      // A room of the view's screen: open air, a floor under row 8, a wall
+      // right of column 7.
+      const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
+      StageScreen* screen = Map().stageData.grid[sx][sy].get();
+      ASSERT_NE(screen, nullptr);
+      for (int c = 0; c < 16; ++c) {
+        for (int r = 0; r < 15; ++r) screen->chip[1][TileIndex(c, r)] = (r == 9 || c == 8) ? 4 : 0;
+      }
+      col = sx * 16 + 7;
+      row = sy * 15 + 8;
+    } else {
+      ASSERT_TRUE(FindSpot(true, &col, &row));
+    }
+    const float feet = onFloor ? row * 32.0f + 31.0f : row * 32.0f + 28.0f;
+    CEnemy* w = Spawn(kBank, 12, (col + 1) * 32.0f - 13.0f, feet);
+    ASSERT_NE(w, nullptr);
+    if (onFloor) w->x = (col + 1) * 32.0f - static_cast<float>(w->width / 2);  // touching the wall
+    Player().x = w->x + 100.0f;                                                // faces right, into the wall
+    const std::size_t effects = g_World.effectList->Count();
+    const std::size_t drops = g_World.dropItemList->Count();
+    ASSERT_TRUE(h_.Step());
+    EXPECT_FALSE(Alive(w));
+    EXPECT_EQ(g_World.effectList->Count(), effects + 1);
+    EXPECT_EQ(g_World.dropItemList->Count(), drops);
+  }
 }
 
 // The bombers fire upward: four (310) or six (311) bullets 20 degrees apart

@@ -178,6 +178,22 @@ TEST_F(ThrownObjectTest, ShellFliesAlongTheAimAndBurstsAtTheFirstTile) {
   EXPECT_GT(b.x, lastX);
   EXPECT_EQ(rec.trace.sounds.size(), 1u);
   EXPECT_EQ(rec.trace.sounds[0].number, 35);
+
+  // Shot down just above the floor, it bursts where it is: its hit points
+  // are tested before the floor could put it down.
+  Enemies().Clear();
+  boss = Puppet();
+  boss->aimAngle = 90.0f;
+  CEnemy* shot = Object(220, boss, 256.0f, 200.0f);
+  Step();
+  shot->y = ViewY() + kFloorFeet - 2.0f;
+  shot->vy = 4.0f;
+  shot->hp = 0;
+  rec.trace.Clear();
+  Step();
+  EXPECT_FALSE(Alive(shot));
+  ASSERT_EQ(rec.trace.bullets.size(), 1u);
+  EXPECT_EQ(rec.trace.bullets[0].y, ViewY() + kFloorFeet - 2.0f);
 }
 
 // The homing missile leaves along its boss's aim at 7, slows by 0.15 to 1
