@@ -73,7 +73,8 @@ struct Placement {
   int slot = 0;
   int col = 0;
   int row = 0;
-  int hp = 0;  // 0: the pattern's
+  bool setsHp = false;  // false: the pattern's hit points
+  int hp = 0;
   bool facesRight = false;
   bool inStage = false;
   int delay = 0;  // frames
@@ -150,7 +151,8 @@ inline WorldInput DecodeWorldInput(std::span<const std::uint8_t> bytes) {
     p.slot = (where >> 4) % kWindowSlots;
     p.row = next() % 15;
     const int hp = next();
-    p.hp = hp == 0 ? 0 : hp - 64;
+    p.setsHp = hp != 0;
+    p.hp = hp - 64;
     const int flags = next();
     p.facesRight = (flags & 1) != 0;
     p.inStage = (flags & 2) != 0;

@@ -133,7 +133,7 @@ inline void PlaceDirect(const WorldStage& stage, const Placement& p) {
   CEnemyList& enemies = *g_World.enemyList;
   const std::size_t before = enemies.Count();
   enemies.Spawn(p.type / 100, p.type % 100, -1, x, y, p.facesRight ? 1 : -1, nullptr);
-  if (p.hp != 0 && enemies.Count() > before) enemies.objects.back()->hp = static_cast<std::int16_t>(p.hp);
+  if (p.setsHp && enemies.Count() > before) enemies.objects.back()->hp = static_cast<std::int16_t>(p.hp);
 }
 
 // The hit points an input gives a placement in the enemy layer, set when the
@@ -142,7 +142,7 @@ inline void SetPlacedHitPoints(const WorldInput& in, const WorldStage& stage) {
   for (CEnemy* e : g_World.enemyList->objects) {
     if (e->age != 0 || e->spawnId < 0) continue;
     for (const Placement& p : in.placements) {
-      if (IsDirect(p) || p.hp == 0) continue;
+      if (IsDirect(p) || !p.setsHp) continue;
       const int sx = stage.windowX + p.slot % kWindowColumns, sy = stage.windowY + p.slot / kWindowColumns;
       const int id = (sx * 16 + p.col) << 16 | (sy * 15 + p.row);
       if (e->spawnId == id) e->hp = static_cast<std::int16_t>(p.hp);
