@@ -66,6 +66,16 @@ inline int DefeatFrames(int type) {
   }
 }
 
+// Whether a boss's defeat has begun: the stage bosses are released in the
+// update that finds their hit points gone; boss 110 marks its departure in
+// work3; the castle bosses run their sequence in state 20 (boss 124's hit
+// points belong to its first form until it takes over, so they say nothing).
+inline bool DefeatStarted(const CEnemy& e) {
+  if (e.type >= 101 && e.type <= 109) return e.hp < 1;
+  if (e.type == 110) return e.work3 != 0;
+  return DefeatFrames(e.type) > 0 && e.state == 20;
+}
+
 // Enemies that may hold the player's input off while they live.
 inline bool HoldsInputWhileAlive(const CEnemy& e) {
   return (e.type >= 100 && e.type < 200) || e.type == 237 || e.type == 245 || e.holdsInput != 0;
@@ -219,7 +229,7 @@ class WorldChecks {
       if (defeats_.empty()) InputBackAfter(type);
     }
     for (const CEnemy* e : g_World.enemyList->objects) {
-      if (DefeatFrames(e->type) > 0 && e->hp < 1 && !defeats_.count(e)) defeats_[e] = Defeat{e->type, e->age};
+      if (DefeatStarted(*e) && !defeats_.count(e)) defeats_[e] = Defeat{e->type, e->age};
     }
   }
 

@@ -20,6 +20,14 @@
 #include "game/app/scene_id.h"
 #include "game/app/screen_basics.h"
 #include "game/app/start_point.h"
+#include "game/objects/drop_item_list.h"
+#include "game/objects/effect_list.h"
+#include "game/objects/enemy_bullet_list.h"
+#include "game/objects/enemy_list.h"
+#include "game/objects/event_object_list.h"
+#include "game/objects/player.h"
+#include "game/stage/stage_map.h"
+#include "game/world/stage_state.h"
 #include "game/world/world.h"
 #include "platform/backend.h"
 #include "platform/input/headless_input.h"
@@ -41,13 +49,22 @@ class WorldHost {
   // The folder the game reads its data from (no trailing separator).
   const std::string& Folder() const { return folder_; }
 
-  // A fresh world: everything the last input made is released and the world
-  // loaded again, the input devices see every key up, and drawing is off.
-  void ResetWorld() {
+  // A fresh world for the next input, the input devices seeing every key up
+  // and drawing off. `reload` releases the world and loads it again, as a
+  // restart of the game would; otherwise (in a fraction of the time: no image
+  // is decoded again) the player, the map and every object list are made
+  // anew as loading makes them, and the world's play state set back, while
+  // what loading read once (sprite banks, sounds, the display's images)
+  // stays. The two must play every input the same: the target compares them.
+  void ResetWorld(bool reload) {
     plat::ResetHeadlessInput();
-    g_World.Release();
-    g_World.SetRenderStates();
-    g_World.Load();
+    if (reload) {
+      g_World.Release();
+      g_World.SetRenderStates();
+      g_World.Load();
+    } else {
+      RenewPlay();
+    }
     g_World.PollInput();
     SetDrawing(false);
     result_ = SceneId::Stage;
@@ -124,6 +141,35 @@ class WorldHost {
     }
     plat::Shutdown();
     g_FileSystem.Release();
+  }
+
+  static void RenewPlay() {
+    CWorld& w = g_World;
+    w.ClearObjects();
+    w.player = std::make_unique<CPlayer>();
+    w.player->Init(&w.mergedInput, w.playerBank.patterns);
+    w.display.player = w.player.get();
+    w.display.HideBossGauge();
+    w.display.gaugeMaximum = w.display.gaugeFill = 0;
+    w.display.frameCounter = 0;
+    w.stageMap = std::make_unique<CStageMap>();
+    w.enemyList = std::make_unique<CEnemyList>();
+    w.enemyBulletList = std::make_unique<CEnemyBulletList>();
+    w.dropItemList = std::make_unique<CDropItemList>();
+    w.effectList = std::make_unique<CEffectList>();
+    w.eventObjectList = std::make_unique<CEventObjectList>();
+    w.stageState = StageState::Play;
+    w.stageNumber = -1;
+    w.stageStateTimer = w.playTimer = w.freezeTimer = 0;
+    w.allClear = w.retryBanner = w.showPassword = w.cameFromItemGet = 0;
+    for (auto& cleared : w.clearedStages) cleared = 0;
+    for (auto& word : w.bossBeaten) word = 0;
+    for (auto& word : w.bossRushCount) word = 0;
+    w.overlayDepth = w.overlayAlpha = w.overlayRed = w.overlayGreen = w.overlayBlue = 0;
+    w.inputEnabled = w.eventObjectsEnabled = 1;
+    for (int n = 0; n < CWorld::kWarpLinks; ++n) w.warpLinks[n] = static_cast<std::int8_t>(n);
+    w.shakeX = w.shakeY = w.shakeAmplitude = w.shakePhase = 0.0f;
+    w.mergedInput = MergedInput{};
   }
 
   // Every file of the English edition but the music, as loose files: with no

@@ -152,8 +152,8 @@ inline void SetPlacedHitPoints(const WorldInput& in, const WorldStage& stage) {
 
 }  // namespace detail
 
-inline std::uint64_t PlayWorld(WorldHost& host, const WorldInput& in) {
-  host.ResetWorld();
+inline std::uint64_t PlayWorld(WorldHost& host, const WorldInput& in, bool reload) {
+  host.ResetWorld(reload);
   const WorldStage stage = BuildWorldStage(in);
   const std::vector<std::uint8_t> file = mkdata::EncodeStage(stage.spec);
   char name[64];

@@ -16,9 +16,10 @@
 
 namespace {
 
-// Every eighth input is played twice: a second play that differs from the
-// first means state that outlived the reset, and then no finding of the
-// fuzzer would replay on its own.
+// Every input starts on a world made fresh for it; every eighth is played
+// again on a world released and loaded anew, as a restart of the game makes
+// it. A second play that differs from the first means state that outlived
+// the reset, and then no finding of the fuzzer would replay on its own.
 constexpr int kReplayEvery = 8;
 
 }  // namespace
@@ -31,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const fuzz::WorldInput input = fuzz::DecodeWorldInput(std::span<const std::uint8_t>(data, size));
   static int executions = 0;
-  const std::uint64_t first = fuzz::PlayWorld(host, input);
+  const std::uint64_t first = fuzz::PlayWorld(host, input, false);
   if (executions++ % kReplayEvery == 0) {
-    const std::uint64_t second = fuzz::PlayWorld(host, input);
+    const std::uint64_t second = fuzz::PlayWorld(host, input, true);
     if (second != first) {
-      fuzz::Fail(-1, "state outlived the reset: the same input played differently the second time");
+      fuzz::Fail(-1, "state outlived the reset: the same input played differently on a reloaded world");
     }
   }
   return 0;
