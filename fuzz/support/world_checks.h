@@ -133,11 +133,19 @@ class WorldChecks {
     if (!std::isfinite(v)) Fail(frame_, std::string(what) + " is not finite");
   }
 
-  void CheckActor(const CActor& a, const std::string& what) {
+  // What a message calls an object: its list and, for an enemy, its type.
+  // Put into words only when a check fails.
+  struct Name {
+    const char* list;
+    int type = -1;
+    std::string Text() const { return type < 0 ? list : std::string(list) + " " + std::to_string(type); }
+  };
+
+  void CheckActor(const CActor& a, const Name& what) {
     const float values[] = {a.x, a.y, a.vx, a.vy, a.angle, a.scale, a.pivotX, a.pivotY};
     const char* names[] = {"x", "y", "vx", "vy", "angle", "scale", "pivotX", "pivotY"};
     for (std::size_t i = 0; i < std::size(values); ++i) {
-      if (!std::isfinite(values[i])) Fail(frame_, what + " " + names[i] + " is not finite");
+      if (!std::isfinite(values[i])) Fail(frame_, what.Text() + " " + names[i] + " is not finite");
     }
   }
 
@@ -154,7 +162,7 @@ class WorldChecks {
   }
 
   void CheckPlayer(const CPlayer& p) {
-    CheckActor(p, "the player");
+    CheckActor(p, Name{"the player"});
     Finite(p.pushX, "the player's push x");
     Finite(p.pushY, "the player's push y");
     for (int c = 0; c < 2; ++c) {
@@ -185,8 +193,8 @@ class WorldChecks {
       Fail(frame_, std::string(name) + " list holds " + std::to_string(list.Count()) + " objects");
     }
     for (const auto* object : list.objects) {
-      std::string what = name;
-      if constexpr (requires { object->type; }) what += " " + std::to_string(object->type);
+      Name what{name};
+      if constexpr (requires { object->type; }) what.type = object->type;
       CheckActor(*object, what);
       extra(*object);
       CheckOutside(object, *object, what);
@@ -196,15 +204,15 @@ class WorldChecks {
 
   // An object far outside the stage's screens is counted; one that stays
   // there is never coming back and never leaves the list.
-  void CheckOutside(const void* key, const CActor& a, const std::string& what) {
+  void CheckOutside(const void* key, const CActor& a, const Name& what) {
     const bool outside = a.x < left_ || a.x > right_ || a.y < top_ || a.y > bottom_;
     if (!outside) {
       outside_.erase(key);
       return;
     }
     if (++outside_[key] > kOutsideFrames) {
-      Fail(frame_, what + " stays far outside the stage at (" + std::to_string(a.x) + ", " + std::to_string(a.y) +
-                       ") for " + std::to_string(kOutsideFrames) + " frames");
+      Fail(frame_, what.Text() + " stays far outside the stage at (" + std::to_string(a.x) + ", " +
+                       std::to_string(a.y) + ") for " + std::to_string(kOutsideFrames) + " frames");
     }
   }
 
