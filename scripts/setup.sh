@@ -12,11 +12,12 @@ packages=(
   clang-format ccache
 )
 
+# One query for every package (a query each took seconds): dpkg-query names
+# each installed one; whatever it does not list as installed is missing.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ {print $1}' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  if ! grep -qxF "$p" <<<"$installed"; then missing+=("$p"); fi
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
