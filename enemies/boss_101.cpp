@@ -44,10 +44,10 @@ constexpr boss::RollLink kRollLinks[] = {
     {95, kHopBack, boss::kAnimStand},
 };
 
-constexpr std::int32_t kShotSound = 16;
-constexpr std::int32_t kApexSound = 26;
-constexpr std::int32_t kRingSound = 41;
-constexpr std::int32_t kSummonSound = 17;
+constexpr std::int32_t kShotSound = se::kShotPlain;
+constexpr std::int32_t kApexSound = se::kShotHoming;
+constexpr std::int32_t kRingSound = se::kBossRing;
+constexpr std::int32_t kSummonSound = se::kShotRoller;
 
 // State 11.
 constexpr std::int32_t kRunMinFrames = 200;  // the run ends past 200 + a roll of 0-99
@@ -66,7 +66,13 @@ constexpr std::int32_t kRingFrame = 20;
 constexpr std::int32_t kRingPoseEnd = 70;
 constexpr std::int32_t kDoubleRingFrames = 150;
 
-// The stacked fans B2 and the twelve fans B3: radius and speed go together.
+// Where the shots leave from, as heights above the feet: every fan and ring
+// from low on the body, the run shot from higher up, lowered by the stride's
+// jitter (savedAngle, 0 to 8 pixels).
+constexpr float kFiringPosLowBody = -16.0f;
+constexpr float kFiringPosRunShotTop = -28.0f;
+
+// The four stacked fans and the twelve fans: radius and speed go together.
 struct StackedFan {
   float radius;
   float speed;
@@ -88,43 +94,44 @@ void SummonLooper(CEnemy& e, const Boss101Variant& v) {
   }
 }
 
-// B1: one fast shot straight ahead, 20 to 28 pixels above the feet.
+// The run shot: one fast shot straight ahead, 20 to 28 pixels above the feet.
 void ShootRunShot(CEnemy& e) {
-  ShootFan(e, 4, 0.0f, e.savedAngle - 28.0f, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 4,
-           0);
+  ShootFan(e, 4, 0.0f, kFiringPosRunShotTop + e.savedAngle, 20.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1,
+           0.0f, 8.0f, 4, 0);
 }
 
-// The apex shots of state 12: mode 1 four stacked fans (B2), mode 2 twelve
-// fans around aim + 2 and aim - 2 (B3), mode 3 one slow shot (B4).
+// The apex shots of state 12: mode 1 four stacked fans, mode 2 twelve fans
+// around aim + 2 and aim - 2, mode 3 one slow shot.
 void ShootJumpApex(CEnemy& e, std::int32_t mode, float aim) {
   switch (mode) {
     case 1:
-      for (const StackedFan& f : kFourFans) ShootFan(e, 6, 0.0f, -16.0f, f.radius, aim, 5, 4.0f, f.speed, 3, 0);
+      for (const StackedFan& f : kFourFans)
+        ShootFan(e, 6, 0.0f, kFiringPosLowBody, f.radius, aim, 5, 4.0f, f.speed, 3, 0);
       break;
     case 2:
       for (const float offset : {2.0f, -2.0f}) {
         for (const StackedFan& f : kSixFans)
-          ShootFan(e, 5, 0.0f, -16.0f, f.radius, aim + offset, 5, 30.0f, f.speed, 3, 0);
+          ShootFan(e, 5, 0.0f, kFiringPosLowBody, f.radius, aim + offset, 5, 30.0f, f.speed, 3, 0);
       }
       break;
     default:
-      ShootFan(e, 7, 0.0f, -16.0f, 0.0f, aim, 1, 0.0f, 2.5f, 5, 3);
+      ShootFan(e, 7, 0.0f, kFiringPosLowBody, 0.0f, aim, 1, 0.0f, 2.5f, 5, 3);
       break;
   }
 }
 
-// B5 and B6: two 24-bullet rings offset by 7.5 degrees (turned by the jitter
-// in mode 2).
+// The high jump's rings: two of 24 bullets offset by 7.5 degrees (turned by
+// the jitter in mode 2).
 void ShootHighJumpRings(CEnemy& e, std::int32_t mode, float aim) {
   const float centre = mode == 2 ? aim + e.savedAngle : aim;
-  ShootFan(e, 5, 0.0f, -16.0f, 10.0f, centre, 24, 15.0f, 3.8f, 3, 0);
-  ShootFan(e, 6, 0.0f, -16.0f, 10.0f, centre + 7.5f, 24, 15.0f, 4.2f, 3, 0);
+  ShootFan(e, 5, 0.0f, kFiringPosLowBody, 10.0f, centre, 24, 15.0f, 3.8f, 3, 0);
+  ShootFan(e, 6, 0.0f, kFiringPosLowBody, 10.0f, centre + 7.5f, 24, 15.0f, 4.2f, 3, 0);
 }
 
-// B7 and B8: two 72-bullet rings of kind 4.
+// The double ring: two 72-bullet rings of kind 4.
 void ShootDoubleRing(CEnemy& e, float aim) {
-  ShootFan(e, 6, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 5.0f, 3, 4);
-  ShootFan(e, 5, 0.0f, -16.0f, 10.0f, aim + e.savedAngle, 72, 5.0f, 6.0f, 3, 4);
+  ShootFan(e, 6, 0.0f, kFiringPosLowBody, 10.0f, aim + e.savedAngle, 72, 5.0f, 5.0f, 3, 4);
+  ShootFan(e, 5, 0.0f, kFiringPosLowBody, 10.0f, aim + e.savedAngle, 72, 5.0f, 6.0f, 3, 4);
 }
 
 // One jump when Random() % 3 is 0, else two when a fresh one is 1, else three.

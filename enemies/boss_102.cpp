@@ -35,12 +35,12 @@ constexpr std::int16_t kAnimRowShot = 8;
 constexpr std::int16_t kAnimSummon = 11;
 constexpr std::int16_t kAnimShotUp = 12;
 
-constexpr std::int32_t kApexSound = 21;
-constexpr std::int32_t kShotUpSound = 20;
-constexpr std::int32_t kRowShotSound = 39;
-constexpr std::int32_t kFastFanSound = 39;
-constexpr std::int32_t kBurstSound = 41;
-constexpr std::int32_t kSummonSound = 30;
+constexpr std::int32_t kApexSound = se::kShotRapid;
+constexpr std::int32_t kShotUpSound = se::kShotBlast;
+constexpr std::int32_t kRowShotSound = se::kBossShot;
+constexpr std::int32_t kFastFanSound = se::kBossShot;
+constexpr std::int32_t kBurstSound = se::kBossRing;
+constexpr std::int32_t kSummonSound = se::kChargeShot;
 
 // Falling bullets once weak: every 30 frames of age, 64 pixels below the
 // view's top, 32 to 479 pixels from its left edge.
@@ -128,7 +128,15 @@ void LeapLeg(CEnemy& e, std::int32_t nextStep, bool faceOnLanding) {
   ++e.timer2;
 }
 
-// B1: ten straight shots from 40 pixels ahead, 35 above the feet.
+// Where the shots leave from (ahead of the boss, above its feet): the row
+// shots from high up in front, the fans from low on the body, the shot
+// straight up from overhead; the resting burst bullet is left at the feet.
+constexpr float kFiringPosRowAhead = 40.0f;
+constexpr float kFiringPosRowHeight = -35.0f;
+constexpr float kFiringPosLowBody = -16.0f;
+constexpr float kFiringPosOverhead = -40.0f;
+
+// The row: ten straight shots from 40 pixels ahead, 35 above the feet.
 void FireRow(CEnemy& e) {
   auto& rowFrame = e.work1;
   const std::int32_t inPeriod = rowFrame % kRowShotPeriod;
@@ -136,7 +144,8 @@ void FireRow(CEnemy& e) {
   if (inPeriod == kRowShotPeriod - 1) e.SetAnimation(boss::kAnimStand);
   if (inPeriod == 5 && rowFrame >= 0 && rowFrame <= kRowShotLast) {
     world::PlaySE(kRowShotSound);
-    ShootFan(e, 2, 40.0f, -35.0f, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1, 0.0f, 8.0f, 5, 14);
+    ShootFan(e, 2, kFiringPosRowAhead, kFiringPosRowHeight, 0.0f, 90.0f - 90.0f * static_cast<float>(e.direction), 1,
+             0.0f, 8.0f, 5, 14);
   }
   if (rowFrame == kRowFrames) {
     boss::StandAndEndAttack(e, 0);
@@ -171,13 +180,13 @@ void LeapAcross(CEnemy& e) {
   if (step == kRow) FireRow(e);
 }
 
-// The apex of the widening jumps: fans B2-B4 with a step of 5 degrees times
-// the jump's number.
+// The apex of the widening jumps: three fans (3, 4 and 5 bullets) with a
+// step of 5 degrees times the jump's number.
 void ShootWideningFans(CEnemy& e, float aim) {
   const float step = 5.0f * static_cast<float>(3 - e.work5);
-  ShootFan(e, 1, 0.0f, -16.0f, 15.0f, aim, 3, step, 5.0f, 4, 0);
-  ShootFan(e, 1, 0.0f, -16.0f, 10.0f, aim, 4, step, 4.4f, 4, 0);
-  ShootFan(e, 1, 0.0f, -16.0f, 5.0f, aim, 5, step, 3.8f, 4, 0);
+  ShootFan(e, 1, 0.0f, kFiringPosLowBody, 15.0f, aim, 3, step, 5.0f, 4, 0);
+  ShootFan(e, 1, 0.0f, kFiringPosLowBody, 10.0f, aim, 4, step, 4.4f, 4, 0);
+  ShootFan(e, 1, 0.0f, kFiringPosLowBody, 5.0f, aim, 5, step, 3.8f, 4, 0);
 }
 
 std::int32_t ThreeJumps(CEnemy&) { return 3; }
@@ -211,10 +220,10 @@ void OneJump(CEnemy& e) {
   e.SetAnimation(boss::kAnimCrouch);
   if (shot == 1) {
     world::PlaySE(kFastFanSound);
-    ShootFan(e, 1, 0.0f, -16.0f, 10.0f, e.aimAngle, 3, 20.0f, 7.5f, 5, 0);  // B6
+    ShootFan(e, 1, 0.0f, kFiringPosLowBody, 10.0f, e.aimAngle, 3, 20.0f, 7.5f, 5, 0);  // the fast fan
   } else {
     world::PlaySE(kBurstSound);
-    ShootFan(e, 14, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 15);  // B7: bursts where it is left
+    ShootFan(e, 14, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f, 5, 15);  // at the feet; bursts where it is left
   }
 }
 
@@ -226,7 +235,7 @@ void ShotUp(CEnemy& e) {
   }
   if (e.stateTimer == kShotUpFrame) {
     world::PlaySE(kShotUpSound);
-    ShootFan(e, 14, 0.0f, -40.0f, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // B5
+    ShootFan(e, 14, 0.0f, kFiringPosOverhead, 0.0f, -90.0f, 1, 0.0f, 8.0f, 0, 11);  // straight up
   }
   if (e.stateTimer == kShotUpEnd) {
     boss::StandAndEndAttack(e, 0);

@@ -242,9 +242,10 @@ void WallDash(CEnemy& e) {
     }
     e.HitWallStop();
     if (frames > kSlideFrames) {
+      // Like every attack end that does not end its frame early, this frame
+      // is counted: the decision starts from 1.
       boss::StandAndEndAttack(e, 0);
       e.vx = 0.0f;
-      return;
     }
   }
   ++e.stateTimer;

@@ -167,7 +167,9 @@ void LeapAcross(CEnemy& e, float aim) {
     inAir = 1;
   }
   if (inAir == 1) {
-    e.vy += kGravity;  // no cap and no walls: the jump lands where it aims
+    // No cap and no walls, and no gravity in the take-off frame: the leap
+    // makes its 56 moves and lands on the point it aims at.
+    if (e.stateTimer != kLeapFrame) e.vy += kGravity;
     for (const std::int32_t frame : kLineFrames) {
       if (e.stateTimer == frame) {
         world::PlaySE(se::kGunFire);

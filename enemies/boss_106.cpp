@@ -21,6 +21,7 @@
 #include "enemies/boss_framework.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 
 namespace {
@@ -123,7 +124,7 @@ float AimFrom(float px, float py) {
   const auto player = world::Player();
   if (!player) return 0.0f;
   const float dy = player->y - static_cast<float>(player->height / 2) - py;
-  return std::atan2(dy, player->x - px) * 180.0f / kAimPi;
+  return angles::DegreesFromRadians(std::atan2(dy, player->x - px), angles::kAimPi);
 }
 
 // One frame of a fade-out; true on the frame it ends (alpha := endAlpha).

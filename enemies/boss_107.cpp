@@ -41,10 +41,10 @@ constexpr std::int16_t kAnimLanding = 8;
 constexpr std::int16_t kAnimShot = 10;
 constexpr std::int16_t kAnimWarp = 11;
 
-constexpr std::int32_t kSweepSound = 40;
-constexpr std::int32_t kShellSound = 20;
-constexpr std::int32_t kSpraySound = 29;
-constexpr std::int32_t kWarpSound = 27;
+constexpr std::int32_t kSweepSound = se::kGunFire;
+constexpr std::int32_t kShellSound = se::kShotBlast;
+constexpr std::int32_t kSpraySound = se::kBombs;
+constexpr std::int32_t kWarpSound = se::kShotBoomerang;
 
 // Below this (59 or less) the boss only throws three shells.
 constexpr std::int16_t kWeakHp = 60;

@@ -39,9 +39,9 @@ constexpr boss::StageBoss kBoss{8, 31};
 constexpr std::int16_t kAnimShot = 10;
 constexpr std::int16_t kAnimSweep = 11;
 
-constexpr std::int32_t kUpShotSound = 21;
-constexpr std::int32_t kFastShotSound = 26;
-constexpr std::int32_t kMissileSound = 23;
+constexpr std::int32_t kUpShotSound = se::kShotRapid;
+constexpr std::int32_t kFastShotSound = se::kShotHoming;
+constexpr std::int32_t kMissileSound = se::kShotDrifter;
 
 constexpr std::int16_t kFinalHp = 60;  // at or below: the final leaps for good
 constexpr std::int32_t kMissileCooldown = 360;
@@ -192,6 +192,8 @@ void PerchLeap(CEnemy& e) {
     shotMode = kNoShot;
     LandOnPerch(e);
     if (e.timer2 > kGroundedFrames) {
+      // The frame ends uncounted: an attack the follow-up starts at once
+      // begins from stateTimer 0 on the next frame.
       BackToDecision(e, 0);
       FollowUp(e);
       return;
@@ -272,11 +274,13 @@ void MiddleShot(CEnemy& e) {
       world::PlaySE(kFastShotSound);
       ShootFast(e);
     }
+    // The end's frame is counted, as at every attack end that does not end
+    // its frame early: the decision starts from 1.
     if (e.timer2 > kFiringEnd) {
       BackToDecision(e, 0);
-      return;
+    } else {
+      ++e.timer2;
     }
-    ++e.timer2;
   }
   ++e.stateTimer;
 }
@@ -312,10 +316,7 @@ void Missiles(CEnemy& e) {
   }
   if (step == kDropping && e.LandOnFloor() != 0) {
     boss::LandingRule(e);
-    if (e.timer2 > kGroundedFrames) {
-      BackToDecision(e, 0);
-      return;
-    }
+    if (e.timer2 > kGroundedFrames) BackToDecision(e, 0);  // the frame is counted
   }
   ++e.stateTimer;
 }

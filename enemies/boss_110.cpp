@@ -7,10 +7,11 @@
 //
 // Fields: work2 the cross attacks' cooldown (0 at birth, so the first
 // decision is a cross); work3 1 once beaten; phase the sub-step (3 in the
-// departure tells the craft the boss has boarded); counter2/counter the two
+// departure tells the craft the boss has boarded); counter2/work4 the two
 // crosses' angle offsets in the air (counter2/phase on the ground); counter
-// also the bubbles thrown and the hop shot fired; work1 1 past a hop's apex;
-// homeX the falling bullet's random angle; timer2 sub-step frames.
+// the bubbles thrown (each bubble reads its throw number from it); work1 1
+// past a hop's apex, so once the hop's shot is fired; homeX the falling
+// bullet's random angle; timer2 sub-step frames.
 #include <span>
 
 #include "enemies/behaviour_services.h"
@@ -62,7 +63,7 @@ constexpr boss::RollLink kHopLinks[] = {
 // opposite directions on a clock.
 constexpr std::int32_t kFirstCrossPattern = 38;
 constexpr std::int32_t kSecondCrossPattern = 39;
-constexpr std::int32_t kCrossSound = 22;
+constexpr std::int32_t kCrossSound = se::kTimeStop;
 struct CrossWindow {
   std::int32_t start;  // the sound and the offset's start value
   std::int32_t turnEnd;
@@ -89,8 +90,8 @@ constexpr std::int32_t kGroundCrossesEnd = 270;
 constexpr float kHopGravity = 0.25f;
 constexpr float kApexBand = 0.4f;
 constexpr std::int32_t kHopGroundFrames = 5;
-constexpr std::int32_t kHopShotSound = 29;
-constexpr std::int32_t kThrowSound = 23;
+constexpr std::int32_t kHopShotSound = se::kBombs;
+constexpr std::int32_t kThrowSound = se::kShotDrifter;
 constexpr std::int32_t kBubbles = 3;
 constexpr std::int32_t kRainFrom = 45;
 
@@ -175,7 +176,7 @@ void RiseToHang(CEnemy& e) {
 }
 
 void StartLeap(CEnemy& e, float vx) {
-  e.timer2 = e.counter = e.counter2 = e.phase = 0;
+  e.timer2 = e.counter = e.counter2 = e.work4 = e.phase = 0;
   e.SetAnimation(kAnimJump);
   e.vx = vx;
   e.vy = kLeapVy;
@@ -228,10 +229,13 @@ void AirCrosses(CEnemy& e) {
     case 0:
       RiseToHang(e);
       break;
-    case 1:
-      CrossSchedule(e, e.timer2, e.counter2, e.counter, kAirFirstStart, kAirSecondStart);
+    case 1: {
+      auto& firstOffset = e.counter2;
+      auto& secondOffset = e.work4;
+      CrossSchedule(e, e.timer2, firstOffset, secondOffset, kAirFirstStart, kAirSecondStart);
       if (Hang(e)) return;
       break;
+    }
     default:
       LandFromLeap(e, true);
       break;
@@ -243,21 +247,24 @@ void AirCrosses(CEnemy& e) {
 void GroundCrosses(CEnemy& e) {
   if (e.stateTimer == kGroundPoseA) e.SetAnimation(kAnimGroundCrossA);
   if (e.stateTimer == kGroundPoseB) e.SetAnimation(kAnimGroundCrossB);
-  CrossSchedule(e, e.stateTimer, e.counter2, e.phase, 0, 0);
+  auto& firstOffset = e.counter2;
+  auto& secondOffset = e.phase;
+  CrossSchedule(e, e.stateTimer, firstOffset, secondOffset, 0, 0);
   if (e.stateTimer > kGroundCrossesEnd) {
     e.SetAnimation(kAnimStand);
     e.work2 = kCrossCooldown;
     e.state = kDecision;
     e.stateTimer = -1;  // 0 after this frame's count
-    e.counter2 = e.phase = 0;
+    firstOffset = secondOffset = 0;
   }
   ++e.stateTimer;
 }
 
 // The hop's shots, one routine per hop.
 void HopShots(CEnemy& e) {
-  if (e.counter != 0 || !(e.vy > -kApexBand && e.vy < kApexBand)) return;
-  e.counter = 1;
+  auto& pastApex = e.work1;
+  if (pastApex != 0 || !(e.vy > -kApexBand && e.vy < kApexBand)) return;
+  pastApex = 1;
   world::PlaySE(kHopShotSound);
   e.SetAnimation(kAnimCast);
   const float ahead = 90.0f - 90.0f * Dir(e);
@@ -266,13 +273,15 @@ void HopShots(CEnemy& e) {
 }
 
 void HopBubbles(CEnemy& e) {
-  if (e.work1 == 0 && e.vy > -kApexBand && e.vy < kApexBand) {
-    e.work1 = 1;
+  auto& pastApex = e.work1;
+  auto& bubblesThrown = e.counter;  // the bubble reads its throw number from it
+  if (pastApex == 0 && e.vy > -kApexBand && e.vy < kApexBand) {
+    pastApex = 1;
     e.SetAnimation(kAnimCast);
     world::PlaySE(kThrowSound);
   }
-  if (e.work1 == 1 && e.counter < kBubbles) {
-    ++e.counter;  // the bubble reads its throw number from it
+  if (pastApex == 1 && bubblesThrown < kBubbles) {
+    ++bubblesThrown;
     e.SpawnChild(2, 12, e.x, e.y, e.direction);
   }
 }
@@ -282,9 +291,10 @@ void HopRain(CEnemy& e) {
   if (e.stateTimer == kRainFrom) world::PlaySE(kThrowSound);
   if (e.stateTimer <= kRainFrom) return;
   e.SetAnimation(kAnimCast);
-  e.homeX = static_cast<float>(Roll(90));
+  auto& fallOffset = e.homeX;
+  fallOffset = static_cast<float>(Roll(90));
   const float dx = Dir(e) * (ViewX() - e.x + 32.0f + static_cast<float>(Roll(448)));
-  ShootFan(e, 42, dx, ViewY() - e.y, 0.0f, 135.0f - e.homeX, 1, 0.0f, 2.0f, 5, 49);
+  ShootFan(e, 42, dx, ViewY() - e.y, 0.0f, 135.0f - fallOffset, 1, 0.0f, 2.0f, 5, 49);
 }
 
 struct Hop {
@@ -352,7 +362,7 @@ void Orbiters(CEnemy& e) {
 void Departure(CEnemy& e) {
   auto& step = e.phase;
   if (e.stateTimer == 0) {
-    e.timer2 = e.counter = e.counter2 = step = 0;
+    e.timer2 = e.counter = e.counter2 = e.work4 = step = 0;
     e.SetAnimation(kAnimKnockedBack);
   }
   if (e.HitWall()) e.vx = -e.vx;
@@ -412,7 +422,7 @@ void StartDeparture(CEnemy& e) {
   e.vx = kKnockBackVx;
   e.vy = kKnockBackVy;
   FacePlayer(e);
-  e.counter = e.counter2 = e.phase = e.stateTimer = e.timer2 = e.work1 = 0;
+  e.counter = e.counter2 = e.work4 = e.phase = e.stateTimer = e.timer2 = e.work1 = 0;
   e.state = kDeparture;
   e.work3 = 1;
 }

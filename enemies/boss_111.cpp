@@ -73,9 +73,9 @@ enum SolidStep : std::int32_t { kFadingIn = 0, kLit = 1, kFlierOut = 2, kFadingO
 constexpr std::uint8_t kSolidFade = 5;
 constexpr std::uint8_t kSolidFrom = 250;
 constexpr float kPartHeight = 42.0f;
-constexpr std::int32_t kPartSound = 24;
+constexpr std::int32_t kPartSound = se::kShotCrawlers;
 constexpr std::int32_t kFlierAt = 120;
-constexpr std::int32_t kFlierSound = 33;
+constexpr std::int32_t kFlierSound = se::kRingBurst;
 constexpr std::int32_t kSolidEndsAfter = 150;
 constexpr std::int32_t kSolidCooldown = 600;
 

@@ -18,6 +18,7 @@
 #include "enemies/castle_boss.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ float AimFrom(const CEnemy& e, float height) {
   const auto player = world::Player();
   if (!player) return 0.0f;
   const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - height);
-  return std::atan2(dy, player->x - e.x) * 180.0f / kAimPi;
+  return angles::DegreesFromRadians(std::atan2(dy, player->x - e.x), angles::kAimPi);
 }
 
 // States 10-14 of both forms: a bob of 360 frames and a drift of half a pixel

@@ -1,10 +1,10 @@
 // Boss 122, the teleporting sorcerer: descends into the view, raises its
 // companion part out of itself and lowers it again, then fades out and
-// reappears at a random spot of the view before every attack: sweeping
-// four-way crosses that turn after the player, bursts to both sides, slow
-// four-way bursts. Beaten, it rocks and explodes, drifts off the right edge
-// burning and the screen flashes white; it drops nothing but gives back the
-// event objects it took away when it appeared.
+// reappears at a random spot of the view before every attack: a sweeping
+// cross with one arm on its heading that turns after the player, bursts up
+// and down, slow bursts along the diagonals. Beaten, it rocks and explodes,
+// drifts off the right edge burning and the screen flashes white; it drops
+// nothing but gives back the event objects it took away when it appeared.
 // Types: 122.
 //
 // Fields: phase the entrance's step, the teleport's step in state 10, 1 while
@@ -27,7 +27,7 @@ using namespace enemy_rules;
 constexpr bool kAnimate = true;
 constexpr bool kFrameEnds = false;
 
-enum State : std::int32_t { kSweepingCross = 11, kSideBursts = 12, kSlowBurst = 13 };
+enum State : std::int32_t { kSweepingCross = 11, kUpAndDownBursts = 12, kSlowBurst = 13 };
 
 constexpr castle::DefeatStart kDefeat{&CEnemy::work3, 1, 1};
 
@@ -199,7 +199,7 @@ bool TeleportAndChoose(CEnemy& e) {
       if (Roll(100) < 33) {
         StartAttack(e, kSweepingCross);
       } else if (Roll(100) < 50) {
-        StartAttack(e, kSideBursts);
+        StartAttack(e, kUpAndDownBursts);
       } else {
         StartAttack(e, kSlowBurst);
       }
@@ -211,7 +211,8 @@ bool TeleportAndChoose(CEnemy& e) {
   return kAnimate;
 }
 
-// A diagonal cross of four fast bullets about the heading.
+// A cross of four fast bullets, one arm along the heading (the fan of four
+// 90 degrees apart centred 45 past it).
 void FireCross(CEnemy& e) { ShootFan(e, 49, 0.0f, -48.0f, 20.0f, e.homeX + 45.0f, 4, 90.0f, 15.0f, 4, 0); }
 
 // From 50 the cross fires every frame; from 90 it turns after the player at
@@ -232,15 +233,17 @@ void SweepCross(CEnemy& e) {
   if (t >= kCrossFrom && t <= kCrossLast) FireCross(e);
 }
 
-// One bullet of kind 51 to each side, four times.
-void BurstToTheSides(CEnemy& e) {
+// One bullet of kind 51 up and one down (the pair 180 degrees apart centred
+// on 0), four times.
+void BurstUpAndDown(CEnemy& e) {
   const std::int32_t t = e.timer2;
   if (t != 2 && t != 6 && t != 10 && t != 14) return;
   ShootFan(e, 45, 0.0f, -48.0f, 20.0f, 0.0f, 2, 180.0f, 8.0f, 6, 51);
   world::PlaySE(se::kShotBouncer);
 }
 
-// Four slow bullets of kind 53: up, down, left and right.
+// Four slow bullets of kind 53 along the diagonals (four 90 degrees apart
+// centred on 0).
 void BurstSlowly(CEnemy& e) {
   if (e.timer2 != 2) return;
   world::PlaySE(se::kShotHoming);
@@ -281,7 +284,7 @@ bool AttackFrame(CEnemy& e, const Attack& a) {
 }
 
 constexpr Attack kCross{250, false, SweepCross};
-constexpr Attack kSides{90, true, BurstToTheSides};
+constexpr Attack kUpAndDown{90, true, BurstUpAndDown};
 constexpr Attack kSlow{120, true, BurstSlowly};
 
 // The defeat's small explosion: sound 12 and effect 0 at a random spot.
@@ -382,8 +385,8 @@ void Behaviour122(CEnemy& e) {
     case kSweepingCross:
       animate = AttackFrame(e, kCross);
       break;
-    case kSideBursts:
-      animate = AttackFrame(e, kSides);
+    case kUpAndDownBursts:
+      animate = AttackFrame(e, kUpAndDown);
       break;
     case kSlowBurst:
       animate = AttackFrame(e, kSlow);

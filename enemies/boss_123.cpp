@@ -270,7 +270,8 @@ void Slam(CEnemy& e) {
     e.work3 = kArmRaise;
     BeginFromStanding(e);
     e.vy = kSlamRise;
-  } else if (e.phase == 1) {
+  }
+  if (e.phase == 1) {  // from the first frame on, as in the other attacks
     if (frames == kSlamAfter) {
       e.vy = kSlamDrop;
       e.work3 = kArmSlam;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace enemy_rules;
 
-constexpr std::int32_t kDefeatSound = 7;
+constexpr std::int32_t kDefeatSound = se::kDeath;
 constexpr std::int32_t kDebrisEffect = 24;
 constexpr float kDebrisHeight = 24.0f;
 // Eight pieces at 45-degree steps, then four whose angle of 360 or more

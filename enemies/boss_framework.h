@@ -5,7 +5,7 @@
 //   void Behaviour10N(CEnemy& e) {
 //     if (!boss::StageBossPrologue(e, kBoss)) return;  // first frame, defeat, hit
 //     ...per-boss frame additions...
-//     const float aim = e.AimAtPlayer();               // or e.aimAngle = ... where kept
+//     const float aim = AimAtPlayer(e);                // or e.aimAngle = ... where kept
 //     switch (e.state) {
 //       case boss::kEntranceState: boss::Entrance(e); break;
 //       case boss::kDecisionState: Decide(e); break;    // boss::DecisionWaiting first

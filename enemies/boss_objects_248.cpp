@@ -1,4 +1,4 @@
-// Boss objects 248-262: the small things the later bosses put out. Parts
+// Boss objects 248-262: the small things the later bosses put out. Pieces
 // pinned to their boss (249, 250, 252, 256, 257, 258, 260), the hand-over
 // marker 248, the dash 251, the shard 253 and its launcher 254, the bouncing
 // ball 255, the sliding block 259 (put out by the ordinary launchers
@@ -13,6 +13,7 @@
 #include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 
 namespace {
 using namespace enemy_rules;
@@ -295,7 +296,7 @@ void Behaviour261(CEnemy& e) {
     e.aimAngle = 0.0f;
     if (const auto player = world::Player()) {
       const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
-      e.aimAngle = std::atan2(dy, player->x - e.x) / kAimPi * 180.0f;
+      e.aimAngle = angles::DegreesFromRadiansDividedFirst(std::atan2(dy, player->x - e.x), angles::kAimPi);
     }
     e.vx = kFlierSpeed * CosDeg(e.aimAngle);
     e.vy = kFlierSpeed * SinDeg(e.aimAngle);
@@ -314,7 +315,6 @@ constexpr std::int32_t kRecallGain = 20;
 constexpr std::int32_t kRecallFastest = 750;
 constexpr float kRecallTargetRise = 24.0f;
 constexpr float kRecallReach = 30.0f;
-constexpr float kFullPi = 3.1415927f;
 
 void PieceVelocity(CEnemy& e, float angle, std::int32_t hundredths) {
   e.vx = CosDeg(angle) * static_cast<float>(hundredths) * 0.01f;
@@ -347,7 +347,10 @@ void Behaviour262(CEnemy& e) {
   switch (boss->phase) {
     case kScatter:
       if (frames == 0) speed = Roll(kScatterSpeedRange) + kScatterSpeedLeast;
-      // Slows to half a pixel a frame and no slower, so a call back starts from there.
+      // Slows by 0.35 a frame to half a pixel a frame and never below it:
+      // taking 35 off whenever it is above 50 could leave it as low as 0.16
+      // for a frame, where the piece is meant to keep at least half a pixel.
+      // A call back starts from there.
       speed = std::max(speed - kScatterSlowing, kScatterSlowest);
       PieceVelocity(e, launchAngle, speed);
       break;
@@ -355,7 +358,8 @@ void Behaviour262(CEnemy& e) {
     case kCallBackToo: {
       speed = std::min(speed + kRecallGain, kRecallFastest);
       e.harmful = 1;
-      const float toward = std::atan2(boss->y - kRecallTargetRise - e.y, boss->x - e.x) / kFullPi * 180.0f;
+      const float toward = angles::DegreesFromRadiansDividedFirst(
+          std::atan2(boss->y - kRecallTargetRise - e.y, boss->x - e.x), angles::kPi);
       PieceVelocity(e, toward, speed);
       if (std::fabs(e.x - boss->x) < kRecallReach && std::fabs(e.y - boss->y) < kRecallReach) {
         BurstAndGo(e);

@@ -65,7 +65,7 @@ constexpr float kProjectileScale = 2.0f;
 constexpr float kWaitRow = 230.0f;  // from the view's top
 constexpr float kLaunchSpeed = 9.0f;
 constexpr std::int32_t kLaunch = 1;  // the parent's counter2
-constexpr std::int32_t kGlanceSound = 18;
+constexpr std::int32_t kGlanceSound = se::kShotBouncer;
 constexpr std::int32_t kProjectileLife = 180;
 
 // 237.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/util/angles.h"
+
 namespace enemy_rules {
 
 float Facing(const CEnemy& e) { return static_cast<float>(e.direction); }
@@ -24,7 +26,7 @@ float AimAtPlayer(const CEnemy& e) {
   // From 16 pixels above the feet to the player's middle (an integer half).
   const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
   const float dx = player->x - e.x;
-  return std::atan2(dy, dx) * 180.0f / kAimPi;
+  return angles::DegreesFromRadians(std::atan2(dy, dx), angles::kAimPi);
 }
 
 void Fall(CEnemy& e) {
@@ -46,13 +48,9 @@ void CarryPlayer(CEnemy& e) {
 
 void ShootFan(CEnemy& e, std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,
               std::int32_t count, float step, float speed, std::uint16_t damage, std::uint16_t kind) {
-  float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
-  for (std::int32_t i = 0; i < count; ++i) {
-    // Only the horizontal offset follows the firer's facing.
-    e.Shoot(bulletPattern, e.x + static_cast<float>(e.direction) * dx + CosDeg(a) * radius,
-            e.y + dy + SinDeg(a) * radius, speed, a, damage, kind);
-    a += step;
-  }
+  ForEachFanShot(e, dx, dy, radius, centreAngle, count, step, [&](float shotX, float shotY, float heading) {
+    e.Shoot(bulletPattern, shotX, shotY, speed, heading, damage, kind);
+  });
 }
 
 void ShootRings(CEnemy& e, std::int32_t bulletPattern, float dx, float dy, float radius, float centreAngle,

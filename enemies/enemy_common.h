@@ -15,8 +15,6 @@ inline constexpr float kMaxFallSpeed = game_rules::kEnemyMaxFallSpeed;
 // Frames a hit keeps an enemy invincible (and blinking).
 inline constexpr std::int32_t kOrdinaryInvincibility = 5;
 inline constexpr std::int32_t kBossInvincibility = 30;
-// The aim angle's pi, shorter than the real one on purpose: aims depend on it.
-inline constexpr float kAimPi = 3.1415f;
 
 // Random() % n on unsigned numbers: one fresh draw for every test of a chain.
 inline std::int32_t Roll(std::uint32_t n) { return static_cast<std::int32_t>(Random() % n); }

@@ -105,6 +105,8 @@ void Entrance(CEnemy& e, CEnemy& boss) {
   auto& frames = e.timer2;
   switch (step) {
     case 0:
+      // 2 a frame from its first update: 254, so fully visible, on the 127th,
+      // after 128 levels from 0 (boss 120's fade is counted the same way).
       e.alpha = static_cast<std::uint8_t>(std::min(e.alpha + kFadeStep, 255));
       if (e.alpha >= 254) {
         e.alpha = 255;

@@ -4,6 +4,7 @@
 #include "enemies/behaviour_services.h"
 #include "enemies/enemy_common.h"
 #include "enemies/families.h"
+#include "engine/util/angles.h"
 
 using namespace enemy_rules;
 
@@ -22,6 +23,7 @@ constexpr float kGunnerPartAhead = 30.0f;
 constexpr std::int32_t kPartType = 39;
 
 void HoveringGunner(CEnemy& e) {
+  auto& upwardSpread = e.homeX;  // type 42: how far past 70 degrees up this frame's shot leans
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   FacePlayer(e);
@@ -43,10 +45,10 @@ void HoveringGunner(CEnemy& e) {
       if (t == 180) e.SetAnimation(0);
       break;
     default:  // 42
-      e.homeX = static_cast<float>(Roll(40));
+      upwardSpread = static_cast<float>(Roll(40));
       // Up and to the right whatever the facing.
       if (t >= 120 && t <= 145 && t % 5 == 0)
-        ShootFan(e, 11, 20.0f, -16.0f, 0.0f, -70.0f - e.homeX, 1, 0.0f, 6.0f, 4, 5);
+        ShootFan(e, 11, 20.0f, -16.0f, 0.0f, -70.0f - upwardSpread, 1, 0.0f, 6.0f, 4, 5);
       if (t == 180) e.SetAnimation(0);
       break;
   }
@@ -122,6 +124,7 @@ void Behaviour003(CEnemy& e) {
 
 // The burst flier.
 void Behaviour004(CEnemy& e) {
+  auto& burstAngle = e.savedAngle;
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   const std::int32_t t = e.age % 200;
@@ -135,11 +138,11 @@ void Behaviour004(CEnemy& e) {
   }
   if (t == 30) {
     e.SetAnimation(2);
-    e.savedAngle = AimAtPlayer(e);
+    burstAngle = AimAtPlayer(e);
   }
   if (t >= 30 && t <= 38 && t % 2 == 0) {
     // Parentless: the burst outlives the flier and is not in its list.
-    world::SpawnEnemyBullet(0, e.x, e.y - 16.0f, 5.0f, e.savedAngle, 2, 0);
+    world::SpawnEnemyBullet(0, e.x, e.y - 16.0f, 5.0f, burstAngle, 2, 0);
   } else if (t == 60) {
     e.SetAnimation(0);
   } else {
@@ -177,7 +180,7 @@ void Behaviour021(CEnemy& e) {
     // Aimed from a point 100 pixels ahead, so it cuts in front of the player.
     const float dy = player->y - static_cast<float>(player->height / 2) - (e.y - 16.0f);
     const float dx = player->x - (e.x + static_cast<float>(e.direction) * 100.0f);
-    e.aimAngle = std::atan2(dy, dx) * 180.0f / kAimPi;
+    e.aimAngle = angles::DegreesFromRadians(std::atan2(dy, dx), angles::kAimPi);
     e.vx = CosDeg(e.aimAngle) * 3.0f;
     e.vy = SinDeg(e.aimAngle) * 3.0f;
   }
@@ -204,48 +207,44 @@ void Behaviour022(CEnemy& e) {
 
 // The darkness bat.
 void Behaviour046(CEnemy& e) {
-  if (e.hp <= 0) {
-    // The overlay stays as the bat last set it.
-    StandardDeath(e);
-    return;
-  }
+  auto& darkness = e.counter;  // the overlay's alpha it sets
+  auto& bobDirection = e.counter2;
+  if (StandardDeathIfDown(e)) return;  // the overlay stays as the bat last set it
   if (e.age == 0) {
-    e.counter = 0;
+    darkness = 0;
     e.vy = -2.0f;
   }
-  if (e.vy <= -2.0f) e.counter2 = 1;
-  if (e.vy >= 2.0f) e.counter2 = -1;
-  e.vy += static_cast<float>(e.counter2) * 0.1f;
+  if (e.vy <= -2.0f) bobDirection = 1;
+  if (e.vy >= 2.0f) bobDirection = -1;
+  e.vy += static_cast<float>(bobDirection) * 0.1f;
   if (e.IsOnScreen()) {
-    e.counter = e.counter < 245 ? e.counter + 10 : 255;
+    darkness = darkness < 245 ? darkness + 10 : 255;
   } else {
-    e.counter = world::FlashAlpha();
+    darkness = world::FlashAlpha();
   }
-  world::SetFlash(static_cast<std::uint8_t>(e.counter), 0, 0, 0, 0);
+  world::SetFlash(static_cast<std::uint8_t>(darkness), 0, 0, 0, 0);
   FlinchOnHit(e);
   e.Animate();
 }
 
 // The diver.
 void Behaviour050(CEnemy& e) {
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  auto& levelled = e.counter;  // 1 once it has reached the player's height and flies level
+  if (StandardDeathIfDown(e)) return;
   if (e.age == 0) {
     FacePlayer(e);
     e.vy = 6.0f;
-    e.counter = 0;
+    levelled = 0;
   }
   const auto player = world::Player();
-  if (e.vy > 0.0f && player && e.counter == 0) {
+  if (e.vy > 0.0f && player && levelled == 0) {
     const float dy = player->y - e.y;
     if (dy > -20.0f && dy < 20.0f) {
-      e.counter = 1;
+      levelled = 1;
       FacePlayer(e);
     }
   }
-  if (e.counter >= 1) {
+  if (levelled >= 1) {
     e.vy = 0.0f;
     e.vx += static_cast<float>(e.direction) * 0.1f;
     if (e.vx < -4.0f) e.vx = -4.0f;

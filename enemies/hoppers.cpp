@@ -30,7 +30,7 @@ struct LeaperJump {
   float vy;
 };
 constexpr LeaperJump kLeaperJumps[] = {{40, -11.0f}, {30, -10.0f}, {20, -8.0f}};
-// Bounces while settling, by counter: 0 -> 4, 1 -> 2, then it stays down.
+// Bounces while settling, by the bounces so far: 0 -> 4, 1 -> 2, then it stays down.
 constexpr float kLeaperBounces[] = {-4.0f, -2.0f};
 
 constexpr float kHomeJumperNearDistance = 120.0f;
@@ -58,10 +58,7 @@ void BasicHop(CEnemy& e) {
 
 // The hopper that fires an aimed volley every 100 frames.
 void Behaviour000(CEnemy& e) {
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  if (StandardDeathIfDown(e)) return;
   BasicHop(e);
   e.aimAngle = AimAtPlayer(e);
   if (e.age % 100 == 50) {
@@ -73,10 +70,7 @@ void Behaviour000(CEnemy& e) {
 
 // The blinking hopper with a volley every 200 frames.
 void Behaviour001(CEnemy& e) {
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  if (StandardDeathIfDown(e)) return;
   BasicHop(e);
   e.aimAngle = AimAtPlayer(e);
   if (e.age % 200 == 50) {
@@ -94,6 +88,9 @@ void Behaviour001(CEnemy& e) {
 
 // The hopping rider that leaves a leaper when it dies.
 void Behaviour009(CEnemy& e) {
+  auto& hopsSinceVolley = e.counter;
+  auto& hopRoll = e.counter2;
+  auto& volleyCentre = e.savedAngle;
   if (e.hp <= 0) {
     world::SpawnEffect(4, e.x, e.y, e.direction);
     world::DropItem(-1, e.x, e.y);
@@ -106,9 +103,9 @@ void Behaviour009(CEnemy& e) {
     case 0:
       FacePlayer(e);
       if (e.stateTimer > kRiderStandFrames) {
-        if (e.counter >= kRiderHopsPerVolley) {
+        if (hopsSinceVolley >= kRiderHopsPerVolley) {
           e.state = 2;
-          e.counter = 0;
+          hopsSinceVolley = 0;
         } else {
           e.state = 1;
         }
@@ -120,9 +117,9 @@ void Behaviour009(CEnemy& e) {
       if (e.LandOnFloor() != 0) {
         if (e.stateTimer <= 0) {
           // Still standing on the take-off frame.
-          e.counter2 = Roll(100);
+          hopRoll = Roll(100);
           for (const RiderHop& hop : kRiderHops) {
-            if (e.counter2 < hop.below) {
+            if (hopRoll < hop.below) {
               e.vx = hop.vxPerDirection * static_cast<float>(e.direction);
               e.vy = hop.vy;
               break;
@@ -134,7 +131,7 @@ void Behaviour009(CEnemy& e) {
           e.vy = 0.0f;
           e.state = 0;
           e.stateTimer = -1;
-          ++e.counter;
+          ++hopsSinceVolley;
         }
       } else {
         e.vy += kGravity;
@@ -148,13 +145,13 @@ void Behaviour009(CEnemy& e) {
     case 2: {
       const std::int32_t t = e.stateTimer;
       const std::int32_t s = t % 20 < 10 ? (t % 10) * 4 - 16 : (4 - t % 10) * 4;
-      e.savedAngle = 90.0f - static_cast<float>(e.direction) * 60.0f;
+      volleyCentre = 90.0f - static_cast<float>(e.direction) * 60.0f;
       const std::int32_t cycle = t % 1000;
       if (cycle == 100) {
         e.state = 0;
         e.stateTimer = -1;
       } else if (cycle > 50 && cycle < 100) {
-        const float centre = static_cast<float>(s) + e.savedAngle;
+        const float centre = static_cast<float>(s) + volleyCentre;
         // The forward muzzle fires every frame, the rear one every other.
         if (t % 2 == 0) ShootFan(e, 0, -16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
         ShootFan(e, 0, 16.0f, -56.0f, 0.0f, centre, 3, 5.0f, 5.0f, 8, 1);
@@ -170,6 +167,7 @@ void Behaviour009(CEnemy& e) {
 
 // The leaper a fallen rider leaves.
 void Behaviour020(CEnemy& e) {
+  auto& bounces = e.counter;  // landings while settling; above 2 it has settled
   if (e.hp <= 0) {
     world::SpawnEffect(0, e.x, e.y, e.direction);
     world::DropItem(0, e.x, e.y);
@@ -179,7 +177,7 @@ void Behaviour020(CEnemy& e) {
   FlinchOnHit(e);
   if (e.age == 1) {
     e.vy = -9.0f;
-    e.counter = 0;
+    bounces = 0;
     e.stateTimer = 0;
   }
   e.HitCeilingPush();
@@ -192,15 +190,15 @@ void Behaviour020(CEnemy& e) {
         break;
       }
     }
-    if (!jumped && e.counter <= 2) {
-      if (e.counter < 2) e.vy = kLeaperBounces[e.counter];
-      ++e.counter;
+    if (!jumped && bounces <= 2) {
+      if (bounces < 2) e.vy = kLeaperBounces[bounces];
+      ++bounces;
     }
   } else {
     e.vy += kGravity;
   }
   if (e.vy > kMaxFallSpeed) e.vy = kMaxFallSpeed;
-  if (e.counter > 2) ++e.stateTimer;
+  if (bounces > 2) ++e.stateTimer;
   if (e.stateTimer == 20) {
     TurnAwayFromPlayer(e);
     e.vx = 2.0f * static_cast<float>(e.direction);
@@ -229,24 +227,22 @@ void Behaviour020(CEnemy& e) {
 
 // A plain hopper.
 void Behaviour024(CEnemy& e) {
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  if (StandardDeathIfDown(e)) return;
   BasicHop(e);
   e.Animate();
 }
 
 // The home jumper.
 void Behaviour033(CEnemy& e) {
+  auto& homeHeight = e.phase;
   if (StandardDeathIfDown(e)) return;
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.phase = static_cast<std::int32_t>(e.y);  // its home height
+    homeHeight = static_cast<std::int32_t>(e.y);
     e.vy = -4.0f;
     e.vx = 0.0f;
   }
-  const float home = static_cast<float>(e.phase);
+  const float home = static_cast<float>(homeHeight);
   if (e.y >= home) {
     e.y = home;
     FacePlayer(e);
@@ -262,6 +258,8 @@ void Behaviour033(CEnemy& e) {
 
 // The hopper a boss summons.
 void Behaviour321(CEnemy& e) {
+  auto& sliding = e.counter;  // 1: it slides along the floor instead of hopping
+  auto& landed = e.phase;     // 1 after its first landing
   FlinchOnHit(e);
   if (e.hp < 1 || !e.parent) {
     world::SpawnEffect(0, e.x, e.y, e.direction);
@@ -272,8 +270,8 @@ void Behaviour321(CEnemy& e) {
   }
   if (e.age == 0) {
     e.direction = 1;
-    e.counter = 0;
-    e.phase = 0;
+    sliding = 0;
+    landed = 0;
     e.vx = 3.0f;
     e.vy = -10.0f;
   }
@@ -286,21 +284,21 @@ void Behaviour321(CEnemy& e) {
     e.vy = -12.5f;
     e.vx = static_cast<float>(e.direction);
   };
-  if (e.phase == 0) {
+  if (landed == 0) {
     e.vy += kGravity;
     if (e.LandOnFloor() != 0) {
       if (Roll(100) >= 50) {
         hopTowardPlayer();
-        e.counter = 0;
+        sliding = 0;
       } else {
         FacePlayer(e);
-        e.counter = 1;  // sliding
+        sliding = 1;
         e.vy = 0.0f;
         e.vx = 2.0f * static_cast<float>(e.direction);
       }
-      e.phase = 1;
+      landed = 1;
     }
-  } else if (e.counter == 0) {
+  } else if (sliding == 0) {
     e.vy += kGravity;
     if (e.LandOnFloor() != 0) hopTowardPlayer();
   }

@@ -44,29 +44,31 @@ constexpr float kWheelPivotY = -16.0f;
 
 // The homing missile.
 void Behaviour302(CEnemy& e) {
+  // From the silo: launching 1 flies the launch first, 0 homes at once.
+  auto& launchOffset = e.childParam;
+  auto& launching = e.childParam2;
+  auto& heading = e.homeX;  // HomingTurn steers these two
+  auto& speed = e.homeY;
   FlinchOnHit(e);
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  if (StandardDeathIfDown(e)) return;
   // Exact comparisons on purpose: any other value leaves the missile still.
-  if (e.childParam2 == 1.0f) {
+  if (launching == 1.0f) {
     if (e.age == 0) {
-      e.vx = CosDeg(kLaunchBaseAngle + e.childParam) * kLaunchSpeed;
-      e.vy = SinDeg(kLaunchBaseAngle + e.childParam) * kLaunchSpeed;
+      e.vx = CosDeg(kLaunchBaseAngle + launchOffset) * kLaunchSpeed;
+      e.vy = SinDeg(kLaunchBaseAngle + launchOffset) * kLaunchSpeed;
     }
     if (e.age == kLaunchFrames) {
       e.vx = 0.0f;
       e.vy = 0.0f;
-      e.childParam2 = 0.0f;
+      launching = 0.0f;
       e.age = 0;
     }
   }
-  if (e.childParam2 == 0.0f) {
+  if (launching == 0.0f) {
     if (e.age == 0) {
-      e.homeX = AimAtPlayer(e);
+      heading = AimAtPlayer(e);
       e.counter = 0;
-      e.homeY = kMissileSpeed;
+      speed = kMissileSpeed;
     }
     FacePlayer(e);
     HomingTurn(e);
@@ -76,6 +78,9 @@ void Behaviour302(CEnemy& e) {
 
 // The missile silo.
 void Behaviour351(CEnemy& e) {
+  // Handed to each missile at its construction.
+  auto& childLaunchOffset = e.childParam;
+  auto& childLaunching = e.childParam2;
   if (e.age == 0) {
     e.vx = 0.0f;
     e.vy = 0.0f;
@@ -84,8 +89,8 @@ void Behaviour351(CEnemy& e) {
   FacePlayer(e);
   const std::int32_t inCycle = e.age % kSiloCycle;
   if (inCycle >= kSiloFirstShot && inCycle <= kSiloLastShot && e.age % kSiloShotGap == 0 && e.IsOnScreen()) {
-    e.childParam = static_cast<float>(Roll(kSiloAngleSpread));
-    e.childParam2 = 1.0f;
+    childLaunchOffset = static_cast<float>(Roll(kSiloAngleSpread));
+    childLaunching = 1.0f;
     e.SpawnChild(3, 2, e.x, e.y, e.direction);
   }
   e.Animate();
@@ -93,38 +98,39 @@ void Behaviour351(CEnemy& e) {
 
 // The homing flier.
 void Behaviour304(CEnemy& e) {
+  auto& heading = e.homeX;  // HomingTurn steers these two
+  auto& speed = e.homeY;
   FlinchOnHit(e);
   if (e.age == 0) {
-    e.homeX = AimAtPlayer(e);
+    heading = AimAtPlayer(e);
     e.counter = 0;
-    e.homeY = kFlierSpeed;
+    speed = kFlierSpeed;
   }
   FacePlayer(e);
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
-  e.homeY = kFlierSpeed;
+  if (StandardDeathIfDown(e)) return;
+  speed = kFlierSpeed;
   HomingTurn(e);
   e.vy += SinDeg(static_cast<float>(e.age * 3)) * 3.0f;
   e.Animate();
 }
 
 void RunBomber(CEnemy& e, const BomberKind& kind) {
+  auto& hiddenFor = e.counter;  // frames left before it comes back
+  auto& turning = e.phase;      // 1: it passed the player going left and turns right; 2 the other way
   FlinchOnHit(e);
-  if (e.hp < 1 && e.counter == 0) {
+  if (e.hp < 1 && hiddenFor == 0) {
     // Never released here: it hides and comes back.
     world::SpawnEffect(0, e.x, e.y, e.direction);
     world::DropItem(-1, e.x, e.y);
     e.alpha = 0;
     e.harmful = 0;
     e.shootable = 0;
-    e.counter = kind.hiddenFrames;
+    hiddenFor = kind.hiddenFrames;
     return;
   }
-  if (e.counter > 0) {
-    --e.counter;
-    if (e.counter == 0) {
+  if (hiddenFor > 0) {
+    --hiddenFor;
+    if (hiddenFor == 0) {
       e.alpha = 255;
       e.harmful = 1;
       e.shootable = 1;
@@ -138,19 +144,19 @@ void RunBomber(CEnemy& e, const BomberKind& kind) {
     FacePlayer(e);
     e.stateTimer = 0;
     e.timer2 = 0;
-    e.phase = 0;
+    turning = 0;
     e.vx = kBomberSpeed * static_cast<float>(e.direction);
     e.vy = 0.0f;
   }
   e.direction = e.vx > 0.0f ? 1 : -1;
   if (const auto player = world::Player()) {
-    if (e.vx < 0.0f && e.x < player->x) e.phase = 1;
-    if (e.vx > 0.0f && e.x > player->x) e.phase = 2;
+    if (e.vx < 0.0f && e.x < player->x) turning = 1;
+    if (e.vx > 0.0f && e.x > player->x) turning = 2;
   }
-  if (e.phase == 1) e.vx = std::min(e.vx + kBomberAccel, kBomberSpeed);
-  if (e.phase == 2) e.vx = std::max(e.vx - kBomberAccel, -kBomberSpeed);
+  if (turning == 1) e.vx = std::min(e.vx + kBomberAccel, kBomberSpeed);
+  if (turning == 2) e.vx = std::max(e.vx - kBomberAccel, -kBomberSpeed);
   e.vy = 2.0f * SinDeg(static_cast<float>(e.age * 2));
-  if (e.age % kBomberFirePeriod == 0 && e.counter == 0) {
+  if (e.age % kBomberFirePeriod == 0 && hiddenFor == 0) {
     ShootFan(e, 32, 0.0f, -24.0f, 10.0f, -90.0f, kind.fanCount, 20.0f, 4.0f, 4, 5);
   }
   ++e.stateTimer;
@@ -167,26 +173,23 @@ void Behaviour312(CEnemy& e) {
   e.pivotX = 0.0f;
   e.pivotY = kWheelPivotY;
   e.angle += kWheelSpin;
-  if (e.hp <= 0) {
-    StandardDeath(e);
-    return;
-  }
+  if (StandardDeathIfDown(e)) return;
   if (e.age == 0) {
     FacePlayer(e);
     e.vx = kWheelSpeedX * static_cast<float>(e.direction);
     e.vy = kWheelSpeedY;
   }
-  if (e.LandOnFloor()) {
-    e.vy = -kWheelSpeedY;
-  } else if (e.HitCeilingPush()) {
-    e.vy = kWheelSpeedY;
-  } else if (e.HitWallStop()) {
+  // Each tile test on its own, so a wheel that lands against a wall still
+  // bursts in the same frame.
+  if (e.LandOnFloor()) e.vy = -kWheelSpeedY;
+  if (e.HitCeilingPush()) e.vy = kWheelSpeedY;
+  if (e.HitWallStop()) {
     // Bursts without a drop.
     world::SpawnEffect(0, e.x, e.y, e.direction);
     e.Release();
-  } else {
-    e.Animate();
+    return;
   }
+  e.Animate();
 }
 
 constexpr BehaviourRow kRows[] = {

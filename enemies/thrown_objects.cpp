@@ -37,7 +37,7 @@ constexpr float kGrowthPerFrame = 0.07f;
 constexpr float kGrownScale = 2.0f;
 constexpr std::int32_t kGrowerLaunchAge = 120;
 constexpr float kGrowerSpeed = 6.0f;
-constexpr std::int32_t kGrowerLaunchSound = 31;
+constexpr std::int32_t kGrowerLaunchSound = se::kChargeRelease;
 
 // Types 215 and 216.
 constexpr float kWaveStartScale = 2.0f;
@@ -47,7 +47,7 @@ constexpr float kWaveEndScale = 1.0f;
 // Type 220.
 constexpr float kShellAcceleration = 0.2f;
 constexpr float kShellTopSpeed = 4.5f;
-constexpr std::int32_t kShellBurstSound = 35;
+constexpr std::int32_t kShellBurstSound = se::kExplosion;
 
 // Type 223.
 constexpr float kMissileStartSpeed = 7.0f;
@@ -161,9 +161,11 @@ void Behaviour216(CEnemy& e) { ShockWave(e, 4.0f, 240); }
 // a resting bullet at the first tile it touches.
 void Behaviour220(CEnemy& e) {
   auto& speed = e.homeX;
-  // Tested in this order; the first contact skips the rest.
-  const bool contact = e.HitWallStop() || e.LandOnFloor() != 0 || e.HitCeilingPush();
-  if (e.hp > 0 && !contact) {
+  // The hit points first: a shell shot down bursts where it is, before a
+  // tile test could put it onto the tile. Then the tiles in this order; the
+  // first contact skips the rest.
+  const bool flying = e.hp > 0 && !(e.HitWallStop() || e.LandOnFloor() != 0 || e.HitCeilingPush());
+  if (flying) {
     if (e.age == 0) {
       if (e.parent) e.angle = e.parent->aimAngle;
       speed = 0.0f;

@@ -171,7 +171,9 @@ bool start_patch_thread(InstallerState& state) {
 }
 
 void browse_for_folder(InstallerState& state) {
-  const std::optional<std::string> picked = state.window->browse_for_folder("Select destination folder:");
+  const std::optional<std::string> start = state.window->to_file_path(state.window->folder_text());
+  const std::optional<std::string> picked =
+      state.window->browse_for_folder("Select destination folder:", start.value_or(std::string()));
   if (picked) state.window->set_folder_text(*picked);
 }
 
@@ -241,12 +243,4 @@ void installer_dialog_proc(InstallerState& state, InstallerEvent event) {
       window->quit(state.exit_code);
       break;
   }
-}
-
-std::optional<size_t> failure_lines_start(const std::string& log_text) {
-  const size_t run = log_text.rfind("Patching files...");
-  if (run == std::string::npos) return std::nullopt;
-  const size_t heading = log_text.find("Error patching ", run);
-  if (heading == std::string::npos) return std::nullopt;
-  return heading;
 }

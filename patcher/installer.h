@@ -36,8 +36,9 @@ class InstallerView {
   virtual void set_progress_position(uint32_t position) = 0;
   virtual void set_log_text(const std::string& text) = 0;
   virtual BoxAnswer message_box(BoxKind kind, const std::string& text, const std::string& caption) = 0;
-  // The folder chooser; nothing when cancelled.
-  virtual std::optional<std::string> browse_for_folder(const std::string& title) = 0;
+  // The folder chooser, opened on `start_folder` (a path of the file system)
+  // when that is a folder; nothing when cancelled.
+  virtual std::optional<std::string> browse_for_folder(const std::string& title, const std::string& start_folder) = 0;
   virtual void beep(BeepKind kind) = 0;
   virtual void flash() = 0;
   virtual void start_timer() = 0;  // ticks every 1000 ms
@@ -102,8 +103,3 @@ bool installer_is_running(const InstallerState& state);
 // Ends the process at once with `code`, whatever the worker is doing, after
 // removing the output it may be half way through writing.
 [[noreturn]] void end_process_now(int code);
-
-// Where the failure lines of the last run start in the log text (the line
-// "Error patching ..." that heads them), when that run failed; nothing after
-// a success or before any run.
-std::optional<size_t> failure_lines_start(const std::string& log_text);

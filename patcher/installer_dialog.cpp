@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
 constexpr int kDialogWidth = 390;  // 260 x 240 dialog units at 8 points
 constexpr int kDialogHeight = 390;
+// The folder field's width in characters: at least the dialog's own, at most
+// what fits a screen.
+constexpr glong kFolderMinChars = 30;
+constexpr glong kFolderMaxChars = 90;
 
 InstallerDialog* self(gpointer data) { return static_cast<InstallerDialog*>(data); }
 
@@ -169,7 +174,13 @@ std::string InstallerDialog::folder_text() {
 }
 
 void InstallerDialog::set_folder_text(const std::string& text) {
-  if (!destroyed_) gtk_entry_set_text(GTK_ENTRY(folder_), text.c_str());
+  if (destroyed_) return;
+  gtk_entry_set_text(GTK_ENTRY(folder_), text.c_str());
+  // Wide enough for the whole path (the window grows with it), up to a
+  // limit past which the field scrolls.
+  const glong length = g_utf8_strlen(text.c_str(), -1);
+  gtk_entry_set_width_chars(GTK_ENTRY(folder_),
+                            static_cast<gint>(std::clamp<glong>(length + 2, kFolderMinChars, kFolderMaxChars)));
 }
 
 std::optional<std::string> InstallerDialog::to_file_path(const std::string& text) {
@@ -213,21 +224,14 @@ void InstallerDialog::set_log_text(const std::string& text) {
   // The log keeps bytes; the view takes only valid UTF-8.
   gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   gtk_text_buffer_set_text(buffer, valid, -1);
-  // After a failed run the banner is taller than the view: show the failure
-  // lines at the top rather than scrolling them away.
-  const std::optional<size_t> failures = failure_lines_start(valid);
-  const glong failures_at = failures ? g_utf8_pointer_to_offset(valid, valid + *failures) : -1;
   g_free(valid);
-  GtkTextIter at;
-  if (failures_at >= 0) {
-    gtk_text_buffer_get_iter_at_offset(buffer, &at, static_cast<gint>(failures_at));
-    gtk_text_buffer_move_mark(buffer, log_end_, &at);
-    gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(log_view_), log_end_, 0.0, TRUE, 0.0, 0.0);
-    return;
-  }
-  gtk_text_buffer_get_end_iter(buffer, &at);
-  gtk_text_buffer_move_mark(buffer, log_end_, &at);
-  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(log_view_), log_end_);
+  // The whole text, scrolled to its end: after a failed run the failure lines
+  // are above the banner and the summary, a scroll away.
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  gtk_text_buffer_move_mark(buffer, log_end_, &end);
+  // Queued until the new text is laid out, then aligned to the bottom.
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(log_view_), log_end_, 0.0, TRUE, 0.0, 1.0);
 }
 
 BoxAnswer InstallerDialog::message_box(BoxKind kind, const std::string& text, const std::string& caption) {
@@ -245,12 +249,17 @@ BoxAnswer InstallerDialog::message_box(BoxKind kind, const std::string& text, co
   return response == GTK_RESPONSE_YES ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
-std::optional<std::string> InstallerDialog::browse_for_folder(const std::string& title) {
+std::optional<std::string> InstallerDialog::browse_for_folder(const std::string& title,
+                                                              const std::string& start_folder) {
   for (;;) {
     GtkWidget* chooser = gtk_file_chooser_dialog_new(title.c_str(), destroyed_ ? nullptr : GTK_WINDOW(window_),
                                                      GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
                                                      GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+    // Opened where the field points, not on the toolkit's recent files.
+    if (!start_folder.empty() && g_file_test(start_folder.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), start_folder.c_str());
+    }
     const gint response = gtk_dialog_run(GTK_DIALOG(chooser));
     gchar* path = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser)) : nullptr;
     gtk_widget_destroy(chooser);

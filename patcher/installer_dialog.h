@@ -45,6 +45,7 @@ class InstallerDialog final : public InstallerView {
   bool timer_active() const { return timer_id_ != 0; }
   GtkWidget* window_widget() { return window_; }
   GtkWidget* log_widget() { return log_view_; }
+  GtkWidget* folder_widget() { return folder_; }
   GtkWidget* progress_widget() { return progress_; }
   // When set, these answer in place of the real message box, and stand in
   // for ending the process.
@@ -65,7 +66,7 @@ class InstallerDialog final : public InstallerView {
   void set_progress_position(uint32_t position) override;
   void set_log_text(const std::string& text) override;
   BoxAnswer message_box(BoxKind kind, const std::string& text, const std::string& caption) override;
-  std::optional<std::string> browse_for_folder(const std::string& title) override;
+  std::optional<std::string> browse_for_folder(const std::string& title, const std::string& start_folder) override;
   void beep(BeepKind kind) override;
   void flash() override;
   void start_timer() override;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "patcher/installer_dialog.h"
 #include "patcher/patch_engine.h"
@@ -21,7 +22,14 @@ int main(int argc, char** argv) {
   // Ended from outside mid-patch, the installer leaves no half-written file.
   remove_pending_output_on_interrupt();
   if (!gtk_init_check(&argc, &argv)) {
-    // Without a display no message box can be shown either.
+    // Without a display no message box can be shown either: say first what
+    // is missing, then the installer's own message.
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      std::fputs("patch_installer: cannot open a display (DISPLAY is not set)\n", stderr);
+    } else {
+      std::fprintf(stderr, "patch_installer: cannot open the display %s\n", display);
+    }
     std::fputs("Error initializing controls.\n", stderr);
     return 1;
   }

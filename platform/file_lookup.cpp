@@ -15,6 +15,11 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
@@ -42,15 +47,15 @@ std::string MatchInFolder(const std::string& folder, std::string_view component)
   return best;
 }
 
-}  // namespace
-
-std::string FindFile(std::string_view path) {
+// The existing path that `path` names, spelled as on disk, or "" when there
+// is none.
+std::string Resolve(std::string_view path) {
   if (path.empty()) return {};
   std::string spelled(path);
   for (char& c : spelled) {
     if (c == '\\') c = '/';
   }
-  if (IsRegularFile(spelled)) return spelled;
+  if (Exists(spelled)) return spelled;
 
   std::vector<std::string_view> components;
   std::string_view rest(spelled);
@@ -74,7 +79,19 @@ std::string FindFile(std::string_view path) {
     }
     resolved = std::move(next);
   }
+  return resolved;
+}
+
+}  // namespace
+
+std::string FindFile(std::string_view path) {
+  std::string resolved = Resolve(path);
   return IsRegularFile(resolved) ? resolved : std::string();
+}
+
+std::string FindFolder(std::string_view path) {
+  std::string resolved = Resolve(path);
+  return IsFolder(resolved) ? resolved : std::string();
 }
 
 }  // namespace plat

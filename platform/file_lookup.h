@@ -12,5 +12,7 @@ namespace plat {
 // current directory), or "" when there is none. When several names differ only
 // in case, an exact spelling wins, else the first in byte order.
 std::string FindFile(std::string_view path);
+// The same for a folder.
+std::string FindFolder(std::string_view path);
 
 }  // namespace plat

@@ -63,10 +63,14 @@ run_target() {
   local seeds=("$root/fuzz/corpus/$name")
   if [ -d "$root/fuzz/regressions/$name" ]; then seeds+=("$root/fuzz/regressions/$name"); fi
   local status=0
+  # An input of the play world plays up to 600 frames and a boss's defeat
+  # to its end: far slower than a reader's.
+  local timeout=10
+  if [ "$name" = world ]; then timeout=120; fi
   # The readers' own messages (a refused file, a dropped value) would fill
   # the log at every execution: libFuzzer closes the target's stderr and
   # keeps its own output and the sanitizers' reports.
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "${seeds[@]}" >"$logs/$name.log" 2>&1 || status=$?
   echo "$status" >"$logs/$name.status"
   rmdir "$crashes" 2>/dev/null || true

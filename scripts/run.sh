@@ -17,7 +17,12 @@ if [ ! -f "$data/talvenik_e.dat" ] || [ "$build/tools/mkdata/mkdata" -nt "$data/
 fi
 
 # The game reads its packs from the folder it is started in and, once loaded,
-# the rest from its own folder: run a copy that lives beside the data.
-cp "$build/talvenik_e" "$build/talvenik" "$data/"
+# the rest from its own folder: run a copy that lives beside the data. Each
+# copy is written beside its target and renamed over it, so a game started
+# earlier and still open keeps running its own file.
+for program in talvenik_e talvenik; do
+  cp "$build/$program" "$data/.$program.new"
+  mv -f "$data/.$program.new" "$data/$program"
+done
 cd "$data"
 exec ./talvenik_e

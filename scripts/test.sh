@@ -11,8 +11,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/check_format.sh"
 
 jobs="$(nproc)"
-# Paths relative to the checkout, so clones and worktrees share the cache.
-export CCACHE_BASEDIR="$root"
+# Paths relative to the checkout, and the build folder left out of the hash
+# (by default a build with debug information hashes it), so a clone in
+# another folder reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 
@@ -35,7 +37,12 @@ build_and_test() {
   echo "test.sh: $(basename "$build"): built in $((built - start)) s, tested in $((SECONDS - built)) s"
 }
 
-build_and_test "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON
+# Each test suite runs in one process (tests/CMakeLists.txt). The checked run
+# shuffles the cases inside each process with a fixed seed, so a case that
+# passes only because an earlier one set some state fails here, reproducibly;
+# the -O2 run keeps the written order.
+GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=2026 \
+  build_and_test "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DTALVENIK_SANITIZE=ON -DTALVENIK_SANITIZE_O1=ON
 build_and_test "$root/build-o2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
   -DTALVENIK_SANITIZE=OFF -DTALVENIK_BUILD_BENCH=ON
 "$root/scripts/tsan.sh"

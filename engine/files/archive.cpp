@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/files/archive_format.h"
+#include "engine/util/byte_io.h"
 #include "platform/ascii_case.h"
 #include "platform/file_lookup.h"
 
@@ -17,18 +18,6 @@ namespace {
 using pack_format::kCountBytes;
 using pack_format::kNameBytes;
 using pack_format::kRecordBytes;
-
-std::uint32_t Get32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -107,7 +96,7 @@ bool CArchive::Open(const char* packPath) {
     Close();
     return false;
   }
-  const std::size_t count = static_cast<std::size_t>(countBytes[0]) | static_cast<std::size_t>(countBytes[1]) << 8;
+  const std::size_t count = ByteReader(countBytes).U16();
   const std::uint64_t directoryEnd = kCountBytes + static_cast<std::uint64_t>(count) * kRecordBytes;
   if (directoryEnd > fileSize) {
     Close();
@@ -132,8 +121,9 @@ bool CArchive::Open(const char* packPath) {
     ArchiveEntry entry;
     entry.name.assign(reinterpret_cast<const char*>(record),
                       static_cast<std::size_t>(static_cast<const std::uint8_t*>(terminator) - record));
-    entry.size = Get32(record + kNameBytes);
-    entry.offset = Get32(record + kNameBytes + 4);
+    ByteReader fields({record + kNameBytes, kRecordBytes - kNameBytes});
+    entry.size = fields.U32();
+    entry.offset = fields.U32();
     const std::uint64_t end = static_cast<std::uint64_t>(entry.offset) + entry.size;
     if (entry.offset < directoryEnd || end > fileSize) {
       Close();
@@ -266,15 +256,16 @@ bool CArchive::Build(const char* packPath, std::string* error) {
     next += size;
   }
 
-  std::vector<std::uint8_t> header(kCountBytes + count * kRecordBytes, 0);
-  header[0] = static_cast<std::uint8_t>(count);
-  header[1] = static_cast<std::uint8_t>(count >> 8);
+  ByteWriter directory(kCountBytes + count * kRecordBytes);
+  directory.U16(static_cast<std::uint16_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t* record = header.data() + kCountBytes + i * kRecordBytes;
-    std::memcpy(record, directory_[i].name.data(), directory_[i].name.size());
-    Put32(record + kNameBytes, sizes[i]);
-    Put32(record + kNameBytes + 4, offsets[i]);
+    const std::string& name = directory_[i].name;
+    directory.Text(name);
+    directory.Zeros(kNameBytes - name.size());  // the terminator and the unused rest
+    directory.U32(sizes[i]);
+    directory.U32(offsets[i]);
   }
+  std::vector<std::uint8_t> header = directory.Take();
   pack_format::ScrambleDirectory({header.data() + kCountBytes, header.size() - kCountBytes});
 
   PendingPack pack(packPath);

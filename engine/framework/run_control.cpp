@@ -60,6 +60,14 @@ bool CRunControl::ConfigureFromEnvironment(std::string* error) {
   if (const std::string log = plat::GetEnv("TALVENIK_LOG"); !log.empty()) {
     if (!OpenLog(log)) return fail("cannot write the log file " + log);
   }
+  return ConfigureDumpsFromEnvironment(error);
+}
+
+bool CRunControl::ConfigureDumpsFromEnvironment(std::string* error) {
+  auto fail = [error](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
   if (const std::string dumps = plat::GetEnv("TALVENIK_DUMP"); !dumps.empty()) {
     std::set<std::uint64_t> frames;
     if (!ParseFrameList(dumps, frames)) return fail("TALVENIK_DUMP must be a comma-separated list of frame numbers");

@@ -18,6 +18,11 @@ class CRunControl {
   // Reads TALVENIK_SEED, TALVENIK_FRAMES, TALVENIK_LOG, TALVENIK_DUMP and
   // TALVENIK_DUMP_DIR. Returns false with a message on a malformed value.
   bool ConfigureFromEnvironment(std::string* error);
+  // Only TALVENIK_DUMP and TALVENIK_DUMP_DIR (the test harness takes its
+  // other settings from the test). True, with nothing changed, when
+  // TALVENIK_DUMP is not set.
+  bool ConfigureDumpsFromEnvironment(std::string* error);
+  bool Dumping() const { return !dumpFrames_.empty(); }
   void Reset();
 
   void SetSeed(std::uint32_t seed);

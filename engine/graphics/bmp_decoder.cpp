@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/files/file_system.h"
+#include "engine/util/byte_io.h"
 #include "engine/util/data_refusal.h"
 
 namespace {
@@ -13,14 +14,6 @@ constexpr std::uint32_t kMinInfoHeaderBytes = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
-
-std::uint16_t Get16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 
 bool IsPureGreen(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   return red == 0 && green == 255 && blue == 0;
@@ -73,13 +66,17 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
   // that claims more than it holds is refused like a missing one.
   if (file.size() < kFileHeaderBytes + kMinInfoHeaderBytes) return Refuse("shorter than a bitmap header");
   if (file[0] != 'B' || file[1] != 'M') return Refuse("not a bitmap");
-  const std::uint32_t pixelOffset = Get32(file, 10);
-  const std::uint32_t infoBytes = Get32(file, 14);
-  const std::uint32_t width = Get32(file, 18);
-  const std::uint32_t height = Get32(file, 22);  // a top-down file's negative height is refused here
-  const std::uint16_t bits = Get16(file, 28);
-  const std::uint32_t compression = Get32(file, 30);
-  const std::uint32_t coloursUsed = Get32(file, 46);
+  ByteReader header(file);
+  header.Skip(10);  // "BM", the file size and two reserved words
+  const std::uint32_t pixelOffset = header.U32();
+  const std::uint32_t infoBytes = header.U32();
+  const std::uint32_t width = header.U32();
+  const std::uint32_t height = header.U32();  // a top-down file's negative height is refused here
+  header.Skip(2);                             // planes
+  const std::uint16_t bits = header.U16();
+  const std::uint32_t compression = header.U32();
+  header.Skip(12);  // the image size and the resolution
+  const std::uint32_t coloursUsed = header.U32();
 
   if (infoBytes < kMinInfoHeaderBytes || kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes) > file.size())
     return Refuse("header larger than the file");
@@ -93,8 +90,11 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     if (bits != 32 || (compression != kBiBitfields && compression != kBiAlphaBitfields)) {
       return Refuse("compressed");
     }
-    if (file.size() < 66) return Refuse("channel masks missing");
-    if (Get32(file, 54) != 0x00FF0000u || Get32(file, 58) != 0x0000FF00u || Get32(file, 62) != 0x000000FFu)
+    ByteReader masks(file);
+    masks.Skip(kFileHeaderBytes + kMinInfoHeaderBytes);
+    const std::uint32_t red = masks.U32(), green = masks.U32(), blue = masks.U32();
+    if (!masks.ok()) return Refuse("channel masks missing");
+    if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu)
       return Refuse("channels in an unusual order");
   }
   const std::uint64_t stride = ((static_cast<std::uint64_t>(bits) * width / 8) + 3) & ~std::uint64_t{3};
@@ -110,8 +110,9 @@ bool CBmpImage::Decode(std::span<const std::uint8_t> file) {
     const std::uint64_t paletteStart = kFileHeaderBytes + static_cast<std::uint64_t>(infoBytes);
     const std::uint32_t entries = coloursUsed == 0 ? 256 : coloursUsed;
     if (entries > 256 || paletteStart + 4ull * entries > pixelOffset) return Refuse("bad colour table");
-    for (std::uint32_t i = 0; i < entries; ++i)
-      paletteBgr[i] = Get32(file, static_cast<std::size_t>(paletteStart + 4ull * i)) & 0x00FFFFFFu;
+    ByteReader palette(file);
+    palette.Skip(static_cast<std::size_t>(paletteStart));
+    for (std::uint32_t i = 0; i < entries; ++i) paletteBgr[i] = palette.U32() & 0x00FFFFFFu;
   }
 
   std::uint8_t depth = requestedDepth_;
@@ -239,6 +240,9 @@ bool CBmpImage::Blit(void* destination, std::uint8_t destinationDepth, std::uint
   const std::uint64_t needed = (static_cast<std::uint64_t>(height_ - 1) * pitchPixels + width_) * writtenBytes;
   if (needed > destinationBytes) return false;
   auto* out = static_cast<std::uint8_t*>(destination);
+  // 16-bit pixels too go one by one over the whole width: copying them as
+  // width / 2 pairs would leave an odd-width image's last column holding
+  // whatever the texture held before.
   if (!IsPacked() && !throughTable) {
     for (std::uint32_t y = 0; y < height_; ++y) {
       std::memcpy(out + static_cast<std::size_t>(y) * pitchPixels * pixelBytes,

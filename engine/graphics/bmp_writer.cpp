@@ -1,19 +1,7 @@
 #include "engine/graphics/bmp_writer.h"
 
 #include "engine/util/atomic_file.h"
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFFu);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
+#include "engine/util/byte_io.h"
 
 std::vector<std::uint8_t> EncodeBmp(const BmpImage& image) {
   const int bpp = image.bitsPerPixel;
@@ -33,49 +21,44 @@ std::vector<std::uint8_t> EncodeBmp(const BmpImage& image) {
   const std::uint32_t offset = 14 + 40 + paletteBytes;
   const std::size_t fileSize = offset + stride * static_cast<std::size_t>(image.height);
 
-  std::vector<std::uint8_t> out;
-  out.reserve(fileSize);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, static_cast<std::uint32_t>(fileSize));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(image.width));
-  Put32(out, static_cast<std::uint32_t>(image.height));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(bpp));
-  Put32(out, 0);  // no compression
-  Put32(out, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(image.height)));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, bpp == 8 ? 256 : 0);
-  Put32(out, 0);
+  ByteWriter out(fileSize);
+  out.Text("BM");
+  out.U32(static_cast<std::uint32_t>(fileSize));
+  out.U32(0);
+  out.U32(offset);
+  out.U32(40);
+  out.U32(static_cast<std::uint32_t>(image.width));
+  out.U32(static_cast<std::uint32_t>(image.height));
+  out.U16(1);
+  out.U16(static_cast<std::uint16_t>(bpp));
+  out.U32(0);  // no compression
+  out.U32(static_cast<std::uint32_t>(stride * static_cast<std::size_t>(image.height)));
+  out.U32(2835);
+  out.U32(2835);
+  out.U32(bpp == 8 ? 256 : 0);
+  out.U32(0);
   if (bpp == 8) {
-    for (std::uint32_t rgb : image.palette) {
-      out.push_back(static_cast<std::uint8_t>(rgb));
-      out.push_back(static_cast<std::uint8_t>(rgb >> 8));
-      out.push_back(static_cast<std::uint8_t>(rgb >> 16));
-      out.push_back(0);
-    }
+    for (std::uint32_t rgb : image.palette) out.U32(rgb & 0x00FFFFFFu);  // blue, green, red, reserved 0
   }
   for (int y = image.height - 1; y >= 0; --y) {
     const std::size_t rowStart = out.size();
     const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
     for (int x = 0; x < image.width; ++x) {
       if (bpp == 8) {
-        out.push_back(image.indices[base + static_cast<std::size_t>(x)]);
+        out.U8(image.indices[base + static_cast<std::size_t>(x)]);
         continue;
       }
       const std::uint32_t c = image.argb[base + static_cast<std::size_t>(x)];
-      out.push_back(static_cast<std::uint8_t>(c));
-      out.push_back(static_cast<std::uint8_t>(c >> 8));
-      out.push_back(static_cast<std::uint8_t>(c >> 16));
-      if (bpp == 32) out.push_back(static_cast<std::uint8_t>(c >> 24));
+      if (bpp == 32) {
+        out.U32(c);  // blue, green, red, alpha
+      } else {
+        out.U16(static_cast<std::uint16_t>(c));  // blue, green
+        out.U8(static_cast<std::uint8_t>(c >> 16));
+      }
     }
-    while (out.size() - rowStart < stride) out.push_back(0);
+    out.Zeros(stride - (out.size() - rowStart));
   }
-  return out;
+  return out.Take();
 }
 
 bool WriteBmp(const std::string& path, const BmpImage& image) {

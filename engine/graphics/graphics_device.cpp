@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/view_math.h"
+#include "engine/util/angles.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -89,7 +90,7 @@ void CGraphicsDevice::SetDefaultStates() {
   d->SetTransform(plat::render::TransformKind::View,
                   LookAtLH(Vec3{0.0f, 0.0f, 3.0f}, Vec3{0.0f, 0.7f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f}));
   d->SetTransform(plat::render::TransformKind::Projection,
-                  PerspectiveFovLH(3.14159265f / 4.0f, 4.0f / 3.0f, 500.0f, 16000.0f));
+                  PerspectiveFovLH(angles::kPi / 4.0f, 4.0f / 3.0f, 500.0f, 16000.0f));
 
   d->SetRenderState(RenderState::FogEnable, 1u);
   d->SetRenderState(RenderState::FogColor, 0x00415E74u);

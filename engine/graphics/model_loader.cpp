@@ -4,7 +4,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -1016,8 +1015,8 @@ bool CXModel::LoadFromMemory(std::string_view text) {
 }
 
 void CXModel::BindFrames(FrameEx* root) {
-  char prefix[2][8];
-  for (int c = 0; c < kControllers; ++c) std::snprintf(prefix[c], sizeof prefix[c], "%s%02d", "Bip", c);
+  // The name prefix of each controller's frames ("Bip" and its number).
+  static constexpr const char* prefix[kControllers] = {"Bip00", "Bip01"};
   ForEachFrame(root, [&](FrameEx& frame) {
     if (frame.name.empty()) return;
     int driver = 0;

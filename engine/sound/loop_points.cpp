@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include "engine/util/byte_io.h"
 #include "platform/ascii_case.h"
 
 namespace {
 
-std::uint32_t U32At(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+// The little-endian value `at` bytes in; 0 past the end.
+std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+  ByteReader in(bytes);
+  in.Skip(at);
+  return in.U32();
 }
 
 bool Matches(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
@@ -31,9 +34,9 @@ SideFileLoop ScanLoopSideFile(std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < kLoopSideFileScanPositions; ++i) {
     if (i + 20 > bytes.size()) break;
     if (Matches(bytes, i, "cue")) {
-      loop.cue = U32At(bytes.data() + i + 16);
+      loop.cue = U32At(bytes, i + 16);
     } else if (Matches(bytes, i, "adtl")) {
-      loop.length = U32At(bytes.data() + i + 16);
+      loop.length = U32At(bytes, i + 16);
     }
   }
   return loop;

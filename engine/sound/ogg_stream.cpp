@@ -164,13 +164,21 @@ void COggStream::Close() {
   whole_.shrink_to_fit();
 }
 
+double COggStream::WholeTrackBytes(double seconds, std::uint16_t channels, std::uint32_t samplesPerSecond) {
+  // A length that single precision cannot hold sizes nothing.
+  if (!(seconds >= 0.0) || seconds > std::numeric_limits<float>::max()) return std::numeric_limits<double>::infinity();
+  const float bytes =
+      static_cast<float>(seconds) * static_cast<float>(channels) * static_cast<float>(samplesPerSecond) * 2.0f;
+  return std::ceil(static_cast<double>(bytes));
+}
+
 bool COggStream::LoadWhole(const char* path) {
   whole_.clear();
   if (!Open(path)) return false;
   // The stream's own length stands in a header of the file: checked before
   // it sizes anything.
   const double seconds = ov_time_total(&file_, -1);
-  const double bytes = std::ceil(seconds * format_.channels * format_.samplesPerSec * 2.0);
+  const double bytes = WholeTrackBytes(seconds, format_.channels, format_.samplesPerSec);
   const bool usable = std::isfinite(bytes) && seconds > 0.0 && bytes <= kMaxWholeTrackBytes;
   if (usable) {
     whole_.assign(static_cast<std::size_t>(bytes), 0);

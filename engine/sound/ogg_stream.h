@@ -42,6 +42,9 @@ class COggStream {
   // would pass kMaxWholeTrackBytes, is refused.
   bool LoadWhole(const char* path);
   static constexpr std::uint32_t kMaxWholeTrackBytes = 256u * 1024u * 1024u;
+  // LoadWhole's buffer size, ceil(seconds x channels x rate x 2), worked out
+  // in single precision like the loop points; not finite when out of range.
+  static double WholeTrackBytes(double seconds, std::uint16_t channels, std::uint32_t samplesPerSecond);
   // The track LoadWhole decoded; empty otherwise.
   const std::vector<std::uint8_t>& WholeTrack() const { return whole_; }
 

@@ -1,6 +1,5 @@
 #include "engine/sound/sound_manager.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/framework/run_control.h"

@@ -1,11 +1,11 @@
 #include "engine/sound/wave_data.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/files/disk_file.h"
 #include "engine/files/file_system.h"
+#include "engine/util/byte_io.h"
 #include "engine/util/data_refusal.h"
 #include "platform/file_lookup.h"
 
@@ -19,35 +19,20 @@ bool ReadExact(void* out, std::uint32_t n) {
   return g_FileSystem.Read(out, n, &got) && got == n;
 }
 
-bool ReadTag(const char (&expected)[5]) {
-  char tag[4];
-  return ReadExact(tag, 4) && std::memcmp(tag, expected, 4) == 0;
-}
-
-bool ReadU32(std::uint32_t& value) {
-  std::uint8_t b[4];
-  if (!ReadExact(b, 4)) return false;
-  value = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-          (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-  return true;
-}
-
-std::uint16_t U16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32At(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+// A chunk's header: its four-letter name, then the size of its contents.
+constexpr std::size_t kChunkHeaderBytes = 8;
 
 // Fills the format record from its bytes on disk.
 plat::WaveFormat FormatFromRecord(const std::uint8_t (&record)[kFormatRecordBytes]) {
+  ByteReader in(record);
   plat::WaveFormat format;
-  format.formatTag = U16At(record);
-  format.channels = U16At(record + 2);
-  format.samplesPerSec = U32At(record + 4);
-  format.avgBytesPerSec = U32At(record + 8);
-  format.blockAlign = U16At(record + 12);
-  format.bitsPerSample = U16At(record + 14);
-  format.cbSize = U16At(record + 16);
+  format.formatTag = in.U16();
+  format.channels = in.U16();
+  format.samplesPerSec = in.U32();
+  format.avgBytesPerSec = in.U32();
+  format.blockAlign = in.U16();
+  format.bitsPerSample = in.U16();
+  format.cbSize = in.U16();
   return format;
 }
 
@@ -75,16 +60,18 @@ class RiffFile {
   // (each padded to an even length).
   bool Find(std::uint64_t from, std::uint64_t end, const char (&id)[5], RiffChunk& chunk) const {
     std::uint64_t at = from;
-    while (at + 8 <= end) {
-      std::uint8_t header[8];
-      if (!ReadAt(at, header, 8)) return false;
-      const std::uint32_t size = U32At(header + 4);
-      if (at + 8 + size > end) return false;
-      if (std::memcmp(header, id, 4) == 0) {
-        chunk = {at + 8, size};
+    while (at + kChunkHeaderBytes <= end) {
+      std::uint8_t header[kChunkHeaderBytes];
+      if (!ReadAt(at, header, kChunkHeaderBytes)) return false;
+      ByteReader in(header);
+      const bool wanted = in.Expect({id, 4});
+      const std::uint32_t size = in.U32();
+      if (at + kChunkHeaderBytes + size > end) return false;
+      if (wanted) {
+        chunk = {at + kChunkHeaderBytes, size};
         return true;
       }
-      at += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
+      at += kChunkHeaderBytes + static_cast<std::uint64_t>(size) + (size & 1u);
     }
     return false;
   }
@@ -97,11 +84,15 @@ class RiffFile {
 const char* ReadOpenWave(std::vector<std::uint8_t>& samples, plat::WaveFormat& format, std::uint32_t& size) {
   const std::uint64_t fileSize = g_FileSystem.GetSize();
   format = plat::WaveFormat{};
-  std::uint32_t riffSize = 0;
-  std::uint32_t formatLength = 0;
-  if (!ReadTag("RIFF") || !ReadU32(riffSize) || !ReadTag("WAVE") || !ReadTag("fmt ") || !ReadU32(formatLength)) {
-    return "not a WAV file with its format first";
-  }
+  // "RIFF", its size (the file's own size is what counts), "WAVE", then the
+  // header of the format chunk.
+  std::uint8_t prelude[12 + kChunkHeaderBytes];
+  if (!ReadExact(prelude, sizeof prelude)) return "not a WAV file with its format first";
+  ByteReader in(prelude);
+  const bool riff = in.Expect("RIFF") && in.Skip(4) && in.Expect("WAVE");
+  const bool formatFirst = riff && in.Expect("fmt ");
+  const std::uint32_t formatLength = in.U32();
+  if (!formatFirst) return "not a WAV file with its format first";
   // The format chunk and the data chunk's header must fit in the file.
   if (static_cast<std::uint64_t>(formatLength) + 28 > fileSize) return "format larger than the file";
   std::uint8_t record[kFormatRecordBytes] = {};
@@ -115,8 +106,12 @@ const char* ReadOpenWave(std::vector<std::uint8_t>& samples, plat::WaveFormat& f
   }
   format = FormatFromRecord(record);
 
-  std::uint32_t dataBytes = 0;
-  if (!ReadTag("data") || !ReadU32(dataBytes) || dataBytes == 0) return "no samples right after the format";
+  std::uint8_t dataHeader[kChunkHeaderBytes];
+  if (!ReadExact(dataHeader, sizeof dataHeader)) return "no samples right after the format";
+  ByteReader data(dataHeader);
+  const bool isData = data.Expect("data");
+  const std::uint32_t dataBytes = data.U32();
+  if (!isData || dataBytes == 0) return "no samples right after the format";
   // Never more samples than the file holds after the header.
   if (dataBytes > fileSize - 28 - formatLength) return "samples beyond the end of the file";
   samples.clear();
@@ -139,10 +134,12 @@ bool CWaveData::ReadWithMmio(const char* path, std::vector<std::uint8_t>& sample
   // The "RIFF" chunk of form "WAVE". Its stated size is trusted only as far
   // as the file goes: chunks inside it are checked against the bytes there.
   std::uint8_t riff[12];
-  if (!file.ReadAt(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-    return false;
-  }
-  const std::uint64_t riffEnd = std::min<std::uint64_t>(8 + static_cast<std::uint64_t>(U32At(riff + 4)), file.Size());
+  if (!file.ReadAt(0, riff, sizeof riff)) return false;
+  ByteReader in(riff);
+  const bool isRiff = in.Expect("RIFF");
+  const std::uint32_t riffSize = in.U32();
+  if (!isRiff || !in.Expect("WAVE")) return false;
+  const std::uint64_t riffEnd = std::min<std::uint64_t>(8 + static_cast<std::uint64_t>(riffSize), file.Size());
 
   RiffChunk fmt;
   if (!file.Find(12, riffEnd, "fmt ", fmt)) return false;

@@ -1,4 +1,5 @@
 #include "engine/util/math_tables.h"
+#include "engine/util/angles.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,10 +22,8 @@ std::mt19937& Twister() {
 }
 
 void FillTable() {
-  // The constant is written as the game always had it, slightly below pi, so
-  // the 90 degree entry is a tiny positive number rather than 0.
   for (int i = 0; i < kCosTableSize; ++i) {
-    g_cosTable[i] = static_cast<float>(std::cos(i / 10.0 * 3.1415926535 / 180.0));
+    g_cosTable[i] = static_cast<float>(std::cos(angles::RadiansFromDegrees(i / 10.0, angles::kTablePi)));
   }
   g_tableFilled = true;
 }

@@ -2,15 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/files/file_system.h"
 #include "engine/framework/framework.h"
+#include "engine/util/app_directory.h"
 #include "game/app/game_app.h"
 #include "game/app/scene_id.h"
 #include "game/app/start_point.h"
 #include "game/edition.h"
+#include "platform/file_lookup.h"
 #include "platform/message_box.h"
+#include "platform/system.h"
 
 unsigned char g_WindowCreated = 0;
 
@@ -26,6 +31,19 @@ std::array<std::uint32_t, 32 * 32> MakeIcon() {
     }
   }
   return pixels;
+}
+
+// Without its main pack the game reads loose files, first from the folder it
+// was started in, then from its own; with neither there is nothing to show,
+// so say where the data was looked for rather than open a blank window.
+void ReportMissingData() {
+  const std::string current = plat::CurrentDirectory();
+  const std::string own = CAppDirectory::FolderOf(plat::ExecutablePath());
+  if (!plat::FindFolder("data").empty() || !plat::FindFolder(own + "data").empty()) return;
+  std::fprintf(stderr,
+               "talvenik: found neither %s nor a data folder in %s (the folder it was started in) or in %s (its own "
+               "folder); start it in its data folder (scripts/run.sh makes the demo data and starts it there)\n",
+               kMainPackName, current.c_str(), own.c_str());
 }
 
 }  // namespace
@@ -63,7 +81,9 @@ bool StartGame(CApplication* app) {
   plat::ShowMainWindow();
 
   // A missing pack leaves loose files as the source of every read.
-  g_FileSystem.SelectArchive(g_FileSystem.OpenArchive(kMainPackName));
+  const Handle mainPack = g_FileSystem.OpenArchive(kMainPackName);
+  if (mainPack.IsNull()) ReportMissingData();
+  g_FileSystem.SelectArchive(mainPack);
 
   FrameworkDesc desc;
   desc.hWnd = plat::WindowToken{true};

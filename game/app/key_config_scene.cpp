@@ -88,7 +88,7 @@ int CKeyConfigScene::Update() {
 
 void CKeyConfigScene::UpdateKeyboard() {
   if (keyboardStep >= kKeyboardDone) {
-    if (g_World.keyboardBinding.Button(2) == 0) keyboardLatch = 0;
+    if (g_World.keyboardBinding.Button(kButtonMenu) == 0) keyboardLatch = 0;
     return;
   }
   for (int code = 1; code < plat::kKeyStateSize; ++code) {
@@ -106,7 +106,7 @@ void CKeyConfigScene::UpdateKeyboard() {
 
 void CKeyConfigScene::UpdateJoystick() {
   if (joystickStep >= kJoystickDone) {
-    if (g_World.joystickBinding.Button(2) == 0) joystickLatch = 0;
+    if (g_World.joystickBinding.Button(kButtonMenu) == 0) joystickLatch = 0;
     return;
   }
   for (int number = 0; number < g_InputDevices.JoystickCount(); ++number) {
@@ -128,8 +128,10 @@ void CKeyConfigScene::UpdateJoystick() {
 }
 
 bool CKeyConfigScene::SaveRequested() const {
-  const bool keyboard = keyboardStep == kKeyboardDone && g_World.keyboardBinding.Button(2) != 0 && !keyboardLatch;
-  const bool joystick = joystickStep == kJoystickDone && g_World.joystickBinding.Button(2) != 0 && !joystickLatch;
+  const bool keyboard =
+      keyboardStep == kKeyboardDone && g_World.keyboardBinding.Button(kButtonMenu) != 0 && !keyboardLatch;
+  const bool joystick =
+      joystickStep == kJoystickDone && g_World.joystickBinding.Button(kButtonMenu) != 0 && !joystickLatch;
   return keyboard || joystick;
 }
 

@@ -118,15 +118,15 @@ int CPasswordScene::Update() {
 int CPasswordScene::UpdateEntry() {
   const MergedInput& in = g_World.mergedInput;
   auto& cell = passwordGrid[static_cast<std::size_t>(password::CellIndex(cursorColumn, cursorRow))];
-  if (Pressed(in.buttons[0])) {
+  if (Pressed(in.buttons[kButtonConfirm])) {
     g_World.PlaySE(se::kConfirm);
     cell = 1;
   }
-  if (Pressed(in.buttons[1])) {
+  if (Pressed(in.buttons[kButtonCancel])) {
     g_World.PlaySE(se::kCancel);
     cell = 0;
   }
-  if (Pressed(in.buttons[2])) {
+  if (Pressed(in.buttons[kButtonMenu])) {
     g_World.PlaySE(se::kPickup);
     if (ReadGrid()) return SceneId::StageSelect;
     g_World.StopBGM();
@@ -144,7 +144,7 @@ int CPasswordScene::UpdateEntry() {
 
 int CPasswordScene::UpdateContinue() {
   const MergedInput& in = g_World.mergedInput;
-  if (Pressed(in.buttons[0]) || Pressed(in.buttons[2])) {
+  if (Pressed(in.buttons[kButtonConfirm]) || Pressed(in.buttons[kButtonMenu])) {
     g_World.PlaySE(se::kConfirm);
     if (g_World.player) g_World.player->Reset(1);  // two lives, no stock, full energies and health
     if (cursorRow == 0) {
@@ -163,7 +163,7 @@ int CPasswordScene::UpdateContinue() {
 
 int CPasswordScene::UpdateDisplay() {
   const MergedInput& in = g_World.mergedInput;
-  if (Pressed(in.buttons[0]) || Pressed(in.buttons[2])) return SceneId::StageSelect;
+  if (Pressed(in.buttons[kButtonConfirm]) || Pressed(in.buttons[kButtonMenu])) return SceneId::StageSelect;
   return SceneId::Password;
 }
 

@@ -121,7 +121,7 @@ int CStageSelectScene::Update() {
 
 void CStageSelectScene::Choose() {
   const MergedInput& in = g_World.mergedInput;
-  if (in.buttons[0] == 1 || in.buttons[2] == 1) {
+  if (in.buttons[kButtonConfirm] == 1 || in.buttons[kButtonMenu] == 1) {
     const std::int32_t stage = StageAt(cursorColumn, cursorRow);
     // The castle opens only when all eight stages are cleared.
     if (stage != kCastle || clearedCount == kCastle) chosenStage = stage;

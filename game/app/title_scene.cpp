@@ -92,7 +92,7 @@ int CTitleScene::Update() {
   if (next != SceneId::Title) return next;
 
   const MergedInput& in = g_World.mergedInput;
-  if (in.buttons[0] == 1 || in.buttons[2] == 1) {
+  if (in.buttons[kButtonConfirm] == 1 || in.buttons[kButtonMenu] == 1) {
     if (phase < 4) {
       phase = 4;
       scroll = 0.0f;

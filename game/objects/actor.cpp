@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/util/angles.h"
 #include "game/world/pattern.h"
 
 AnimFrame* CActor::FrameAt(std::int32_t i) const {
@@ -70,6 +71,6 @@ bool CActor::RectsOverlap(const std::int32_t a[4], const std::int32_t b[4]) {
 }
 
 void CActor::FaceVelocity() {
-  // Degrees with pi written as 3.1415927: a velocity straight left gives exactly 180.
-  angle = static_cast<float>(std::atan2(static_cast<double>(vy), static_cast<double>(vx))) * 180.0f / 3.1415927f;
+  // With the float nearest pi a velocity straight left gives exactly 180.
+  angle = angles::DegreesFromRadians(static_cast<float>(std::atan2(static_cast<double>(vy), static_cast<double>(vx))));
 }

@@ -19,20 +19,42 @@ CEffect::CEffect(Pattern* p, float px, float py, std::int8_t dir, float spriteAn
 }
 
 // Kind 14 has no routine of its own and runs kind 0's.
-const CEffect::Routine CEffect::kRoutines[kKinds] = {
-    &CEffect::Behaviour00, &CEffect::Behaviour01, &CEffect::Behaviour02, &CEffect::Behaviour03, &CEffect::Behaviour04,
-    &CEffect::Behaviour05, &CEffect::Behaviour06, &CEffect::Behaviour07, &CEffect::Behaviour08, &CEffect::Behaviour09,
-    &CEffect::Behaviour10, &CEffect::Behaviour11, &CEffect::Behaviour12, &CEffect::Behaviour13, &CEffect::Behaviour00,
-    &CEffect::Behaviour15, &CEffect::Behaviour16, &CEffect::Behaviour17, &CEffect::Behaviour18, &CEffect::Behaviour19,
-    &CEffect::Behaviour20, &CEffect::Behaviour21, &CEffect::Behaviour22, &CEffect::Behaviour23, &CEffect::Behaviour24,
-    &CEffect::Behaviour25};
+constexpr KindRow<CEffect> CEffect::kRows[kKinds] = {
+    {0, &CEffect::Behaviour00, "the shrinking puff"},
+    {1, &CEffect::Behaviour01, "the burst"},
+    {2, &CEffect::Behaviour02, "the debris"},
+    {3, &CEffect::Behaviour03, "the spinner"},
+    {4, &CEffect::Behaviour04, "the growing fade"},
+    {5, &CEffect::Behaviour05, "the spark"},
+    {6, &CEffect::Behaviour06, "the fast growing fade"},
+    {7, &CEffect::Behaviour07, "the plain animation"},
+    {8, &CEffect::Behaviour08, "the quick fade"},
+    {9, &CEffect::Behaviour09, "the drift along its angle"},
+    {10, &CEffect::Behaviour10, "the slow drift"},
+    {11, &CEffect::Behaviour11, "the fast drift"},
+    {12, &CEffect::Behaviour12, "the aura on the player"},
+    {13, &CEffect::Behaviour13, "the time stop's ring of shots"},
+    {14, &CEffect::Behaviour00, "the shrinking puff (no routine of its own)"},
+    {15, &CEffect::Behaviour15, "the growing quick fade"},
+    {16, &CEffect::Behaviour16, "the fade"},
+    {17, &CEffect::Behaviour17, "the slow fade"},
+    {18, &CEffect::Behaviour18, "the slow fade"},
+    {19, &CEffect::Behaviour19, "the fastest drift"},
+    {20, &CEffect::Behaviour20, "the growing fade that ends itself"},
+    {21, &CEffect::Behaviour21, "the turning ring"},
+    {22, &CEffect::Behaviour22, "the growing slow fade"},
+    {23, &CEffect::Behaviour23, "the fade-in"},
+    {24, &CEffect::Behaviour24, "the ring debris"},
+    {25, &CEffect::Behaviour25, "the large fade"},
+};
 
 void CEffect::Update() {
   if (!frame) {  // an animation without frames has nothing to show
     End();
     return;
   }
-  RunKindRoutine(*this, kRoutines, kind, &CEffect::Behaviour00);
+  static_assert(RowsInKindOrder(kRows));
+  RunKindRoutine(*this, kRows, kind, &CEffect::Behaviour00);
 }
 
 void CEffect::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, cameraY); }

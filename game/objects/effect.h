@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/objects/actor.h"
+#include "game/objects/kind_routines.h"
 #include "game/objects/ref_counted.h"
 
 struct Pattern;
@@ -27,9 +28,8 @@ class CEffect : public CRefCounted, public CActor {
   std::int32_t word2 = 0;  // speed in tenths of a pixel (2 and 5), ring radius (1)
 
  private:
-  using Routine = void (CEffect::*)();
   // The routine of each kind (effect.cpp).
-  static const Routine kRoutines[kKinds];
+  static const KindRow<CEffect> kRows[kKinds];
 
   // --- effect_kinds.cpp ---
   void Behaviour00();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
 #include "game/objects/kind_routines.h"
 #include "game/objects/player.h"
+#include "game/objects/shot_fan.h"
 #include "game/world/pattern.h"
 #include "game/world/world.h"
 
@@ -58,12 +60,9 @@ void CEnemyBullet::Draw(float cameraX, float cameraY) { DrawFrame(cameraX, camer
 void CEnemyBullet::FireFan(std::int32_t pattern, float dx, float dy, float radius, float centreAngle,
                            std::int32_t count, float step, float speed, std::uint16_t damageOfEach,
                            std::uint16_t kindOfEach) {
-  float a = centreAngle - static_cast<float>(count - 1) * step / 2.0f;
-  for (std::int32_t i = 0; i < count; ++i) {
-    g_World.SpawnEnemyBullet(pattern, x + static_cast<float>(direction) * dx + CosDeg(a) * radius,
-                             y + dy + SinDeg(a) * radius, speed, a, damageOfEach, kindOfEach);
-    a += step;
-  }
+  ForEachFanShot(*this, dx, dy, radius, centreAngle, count, step, [&](float shotX, float shotY, float heading) {
+    g_World.SpawnEnemyBullet(pattern, shotX, shotY, speed, heading, damageOfEach, kindOfEach);
+  });
 }
 
 void CEnemyBullet::Effect(std::int32_t k) { g_World.SpawnEffect(k, x, y, direction); }
@@ -86,26 +85,75 @@ float CEnemyBullet::AimAtPlayerCentre() const {
   const float targetY = player->y - static_cast<float>(player->height / 2);
   const double dy = static_cast<double>(targetY - (y - 16.0f));
   const double dx = static_cast<double>(player->x - x);
-  // pi is taken as 3.1415 here, unlike FaceVelocity.
-  return static_cast<float>(std::atan2(dy, dx)) * 180.0f / 3.1415f;
+  // The aims' short pi, unlike FaceVelocity.
+  return angles::DegreesFromRadians(static_cast<float>(std::atan2(dy, dx)), angles::kAimPi);
 }
 
-const CEnemyBullet::Routine CEnemyBullet::kRoutines[kKinds] = {
-    &CEnemyBullet::Behaviour00, &CEnemyBullet::Behaviour01, &CEnemyBullet::Behaviour02, &CEnemyBullet::Behaviour03,
-    &CEnemyBullet::Behaviour04, &CEnemyBullet::Behaviour05, &CEnemyBullet::Behaviour06, &CEnemyBullet::Behaviour07,
-    &CEnemyBullet::Behaviour08, &CEnemyBullet::Behaviour09, &CEnemyBullet::Behaviour10, &CEnemyBullet::Behaviour11,
-    &CEnemyBullet::Behaviour12, &CEnemyBullet::Behaviour13, &CEnemyBullet::Behaviour14, &CEnemyBullet::Behaviour15,
-    &CEnemyBullet::Behaviour16, &CEnemyBullet::Behaviour17, &CEnemyBullet::Behaviour18, &CEnemyBullet::Behaviour19,
-    &CEnemyBullet::Behaviour20, &CEnemyBullet::Behaviour21, &CEnemyBullet::Behaviour22, &CEnemyBullet::Behaviour23,
-    &CEnemyBullet::Behaviour24, &CEnemyBullet::Behaviour25, &CEnemyBullet::Behaviour26, &CEnemyBullet::Behaviour27,
-    &CEnemyBullet::Behaviour28, &CEnemyBullet::Behaviour29, &CEnemyBullet::Behaviour30, &CEnemyBullet::Behaviour31,
-    &CEnemyBullet::Behaviour32, &CEnemyBullet::Behaviour33, &CEnemyBullet::Behaviour34, &CEnemyBullet::Behaviour35,
-    &CEnemyBullet::Behaviour36, &CEnemyBullet::Behaviour37, &CEnemyBullet::Behaviour38, &CEnemyBullet::Behaviour39,
-    &CEnemyBullet::Behaviour40, &CEnemyBullet::Behaviour41, &CEnemyBullet::Behaviour42, &CEnemyBullet::Behaviour43,
-    &CEnemyBullet::Behaviour44, &CEnemyBullet::Behaviour45, &CEnemyBullet::Behaviour46, &CEnemyBullet::Behaviour47,
-    &CEnemyBullet::Behaviour48, &CEnemyBullet::Behaviour49, &CEnemyBullet::Behaviour50, &CEnemyBullet::Behaviour51,
-    &CEnemyBullet::Behaviour52, &CEnemyBullet::Behaviour53, &CEnemyBullet::Behaviour54, &CEnemyBullet::Behaviour55,
-    &CEnemyBullet::Behaviour56, &CEnemyBullet::Behaviour57, &CEnemyBullet::Behaviour58, &CEnemyBullet::Behaviour59};
+constexpr KindRow<CEnemyBullet> CEnemyBullet::kRows[kKinds] = {
+    {0, &CEnemyBullet::Behaviour00, "the plain straight shot"},
+    {1, &CEnemyBullet::Behaviour01, "the shot that bursts on a tile"},
+    {2, &CEnemyBullet::Behaviour02, "the shot that dies on its second frame unless it is within the view's height"},
+    {3, &CEnemyBullet::Behaviour03, "the loop that circles once a second on top of its flight"},
+    {4, &CEnemyBullet::Behaviour04, "the shot that stops and then aims at the player"},
+    {5, &CEnemyBullet::Behaviour05, "the spinning shot that falls away"},
+    {6, &CEnemyBullet::Behaviour06, "the spinning shot"},
+    {7, &CEnemyBullet::Behaviour07, "the flash that lives two frames"},
+    {8, &CEnemyBullet::Behaviour08, "the lobbed bomb that bursts into a blast pillar"},
+    {9, &CEnemyBullet::Behaviour09, "the shot at double size"},
+    {10, &CEnemyBullet::Behaviour10, "the wave at triple size"},
+    {11, &CEnemyBullet::Behaviour11, "the smoking shell that sends mine layers left and right from a tile"},
+    {12, &CEnemyBullet::Behaviour12, "the mine layer"},
+    {13, &CEnemyBullet::Behaviour13, "the mine that drops after two seconds"},
+    {14, &CEnemyBullet::Behaviour14, "the shot that creeps at a random slope and then dashes"},
+    {15, &CEnemyBullet::Behaviour15, "the firework"},
+    {16, &CEnemyBullet::Behaviour16, "the shot that bursts on a tile (the bouncer's pieces)"},
+    {17, &CEnemyBullet::Behaviour17, "the bouncer that turns into a reflected shot"},
+    {18, &CEnemyBullet::Behaviour18, "the emitter that turns clockwise"},
+    {19, &CEnemyBullet::Behaviour19, "the emitter that turns anticlockwise"},
+    {20, &CEnemyBullet::Behaviour20, "the shot that creeps and then speeds along its line"},
+    {21, &CEnemyBullet::Behaviour21, "the shot that flies a circle clockwise"},
+    {22, &CEnemyBullet::Behaviour22, "the shot that flies a circle anticlockwise"},
+    {23, &CEnemyBullet::Behaviour23, "the shot that slides along a wall"},
+    {24, &CEnemyBullet::Behaviour24, "the circling emitter of slow shots"},
+    {25, &CEnemyBullet::Behaviour25, "the shot that speeds up from rest"},
+    {26, &CEnemyBullet::Behaviour26, "the boomerang that returns to its thrower"},
+    {27, &CEnemyBullet::Behaviour27, "the emitter that bounces once"},
+    {28, &CEnemyBullet::Behaviour28, "the shot that waits for its firer's signal"},
+    {29, &CEnemyBullet::Behaviour29, "the shell that releases a bouncing shot"},
+    {30, &CEnemyBullet::Behaviour30, "the shot that turns at walls until it lands"},
+    {31, &CEnemyBullet::Behaviour31, "the delayed homer"},
+    {32, &CEnemyBullet::Behaviour32, "the shot that slows along its line"},
+    {33, &CEnemyBullet::Behaviour33, "the blast"},
+    {34, &CEnemyBullet::Behaviour34, "the small blast"},
+    {35, &CEnemyBullet::Behaviour35, "the shell that bursts into a blast"},
+    {36, &CEnemyBullet::Behaviour36, "the lobbed spinner"},
+    {37, &CEnemyBullet::Behaviour37, "the puff"},
+    {38, &CEnemyBullet::Behaviour38, "the shell that bursts into a puff"},
+    {39, &CEnemyBullet::Behaviour39, "the shell that scatters two shots"},
+    {40, &CEnemyBullet::Behaviour40, "the sky dropper"},
+    {41, &CEnemyBullet::Behaviour41, "the sparking shot that bursts on a tile"},
+    {42, &CEnemyBullet::Behaviour42, "the shell that releases two crawlers"},
+    {43, &CEnemyBullet::Behaviour43, "the fast crawler"},
+    {44, &CEnemyBullet::Behaviour44, "the slow crawler"},
+    {45, &CEnemyBullet::Behaviour45, "the shot that rises and curves down"},
+    {46, &CEnemyBullet::Behaviour46, "the falling arc"},
+    {47, &CEnemyBullet::Behaviour47, "the shot with a glowing trail"},
+    {48, &CEnemyBullet::Behaviour48, "the blast pillar"},
+    {49, &CEnemyBullet::Behaviour49, "the shot that drifts and sways"},
+    {50, &CEnemyBullet::Behaviour50, "the sticky bomb"},
+    {51, &CEnemyBullet::Behaviour51, "the trail layer that stops and then dashes"},
+    {52, &CEnemyBullet::Behaviour52, "the trail piece"},
+    {53, &CEnemyBullet::Behaviour53, "the spiral around a drifting centre"},
+    {54, &CEnemyBullet::Behaviour54, "the homing blast"},
+    {55, &CEnemyBullet::Behaviour55, "the turning shot"},
+    {56, &CEnemyBullet::Behaviour56, "the bouncing bomb"},
+    {57, &CEnemyBullet::Behaviour57, "the wave that spins"},
+    {58, &CEnemyBullet::Behaviour58, "the large shot with a glowing trail"},
+    {59, &CEnemyBullet::Behaviour59, "the pulsing shot"},
+};
 
 // A kind without a routine flies on with its firing velocity.
-void CEnemyBullet::RunBehaviour() { RunKindRoutine(*this, kRoutines, kind, nullptr); }
+void CEnemyBullet::RunBehaviour() {
+  static_assert(RowsInKindOrder(kRows));
+  RunKindRoutine(*this, kRows, kind, nullptr);
+}

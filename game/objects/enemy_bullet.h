@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/objects/actor.h"
+#include "game/objects/kind_routines.h"
 #include "game/objects/ref_counted.h"
 
 class CEnemy;
@@ -53,9 +54,8 @@ class CEnemyBullet : public CRefCounted, public CActor {
   float float3 = 0.0f;
 
  private:
-  using Routine = void (CEnemyBullet::*)();
   // The routine of each kind.
-  static const Routine kRoutines[kKinds];
+  static const KindRow<CEnemyBullet> kRows[kKinds];
   // Kind-selected routine; a kind without one runs nothing.
   void RunBehaviour();
 

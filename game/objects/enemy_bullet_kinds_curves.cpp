@@ -3,8 +3,8 @@
 // the turning shot.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/enemy.h"
 #include "game/objects/enemy_bullet.h"
@@ -20,7 +20,8 @@ const CPlayer* Player() { return g_World.player.get(); }
 
 // Degrees from (x, y) toward (tx, ty), pi taken as `pi`.
 float Heading(float x, float y, float tx, float ty, float pi) {
-  return static_cast<float>(std::atan2(static_cast<double>(ty - y), static_cast<double>(tx - x))) * 180.0f / pi;
+  return angles::DegreesFromRadians(
+      static_cast<float>(std::atan2(static_cast<double>(ty - y), static_cast<double>(tx - x))), pi);
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ void CEnemyBullet::Behaviour26() {
     SetVelocity(static_cast<float>(word1), static_cast<float>(word2) * 0.01f);
   } else if (phase == 1 || phase == 2) {
     word2 = std::min(word2 + 20, 600);
-    const float b = Heading(x, y, parent->x, parent->y - 24.0f, 3.1415927f);
+    const float b = Heading(x, y, parent->x, parent->y - 24.0f, angles::kPi);
     const float speed = static_cast<float>(word2) * 0.01f;
     vx = CosDeg(b) * speed * static_cast<float>(direction);
     vy = SinDeg(b) * speed;
@@ -177,7 +178,7 @@ void CEnemyBullet::Behaviour31() {
     if (timer > 30) word1 = 1;
   }
   if (word1 == 1) {
-    if (const CPlayer* player = Player()) float2 = Heading(x, y, player->x, player->y - 16.0f, 3.1415f);
+    if (const CPlayer* player = Player()) float2 = Heading(x, y, player->x, player->y - 16.0f, angles::kAimPi);
     word1 = 2;
   }
   if (word1 == 2) {

@@ -84,7 +84,7 @@ void CPlayer::Fire() {
   if (c < 0 || c >= static_cast<std::int32_t>(kFireRules.size())) return;
   const FireRule& rule = kFireRules[static_cast<std::size_t>(c)];
   if (!rule.fires) return;
-  const std::uint32_t fire = input->buttons[1];
+  const std::uint32_t fire = input->buttons[kButtonFire];
   std::uint8_t& counter = liveShots[c];
   // Weapon 0 has no energy; weapons 1-10 keep theirs in energy[weapon - 1].
   std::int32_t noEnergy = 0;

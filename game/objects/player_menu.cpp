@@ -201,7 +201,7 @@ bool RefillStep(CPlayer& p, bool healthToo) {
 
 void CPlayer::UpdateMenu() {
   if (!input) return;
-  const bool confirm = Pressed(input->buttons[0]) || Pressed(input->buttons[2]);
+  const bool confirm = Pressed(input->buttons[kButtonConfirm]) || Pressed(input->buttons[kButtonMenu]);
   const int slot = std::clamp<int>(menuColumn, 0, kStockSlots - 1);
   switch (menuState) {
     case PlayerMenuState::Browse: {
@@ -251,7 +251,7 @@ void CPlayer::UpdateMenu() {
       if (confirm) {
         if (stock[slot] == StockItem::HealOne && hp[healTarget & 1] < game_rules::kFullHealth)
           menuState = PlayerMenuState::Healing;
-      } else if (Pressed(input->buttons[1])) {
+      } else if (Pressed(input->buttons[kButtonCancel])) {
         menuState = PlayerMenuState::Browse;
         g_World.PlaySE(se::kCancel);
       }

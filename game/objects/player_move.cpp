@@ -41,7 +41,7 @@ void CPlayer::Move() {
 
 // --- The frame ---
 
-bool CPlayer::JumpPressed() const { return input && input->buttons[0] == 1; }
+bool CPlayer::JumpPressed() const { return input && input->buttons[kButtonJump] == 1; }
 
 void CPlayer::Update() {
   if (invulnerable > 0) --invulnerable;
@@ -206,7 +206,7 @@ void CPlayer::StepAir() {
     return;
   }
   vy += game_rules::kGravity;
-  const std::uint32_t jump = input->buttons[0];
+  const std::uint32_t jump = input->buttons[kButtonJump];
   if ((jump == 0 || jump >= kJumpHoldLimit) && vy < kJumpCut) vy = kJumpCut;
   vy = std::min(vy, game_rules::kPlayerMaxFallSpeed);
 }

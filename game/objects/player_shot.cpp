@@ -33,22 +33,58 @@ CPlayerShot::CPlayerShot(const Pattern* p, float atX, float atY, std::int8_t fac
   angle = spawnAngle;
 }
 
-const CPlayerShot::Routine CPlayerShot::kRoutines[kKinds] = {
-    &CPlayerShot::Behaviour00, &CPlayerShot::Behaviour01, &CPlayerShot::Behaviour02, &CPlayerShot::Behaviour03,
-    &CPlayerShot::Behaviour04, &CPlayerShot::Behaviour05, &CPlayerShot::Behaviour06, &CPlayerShot::Behaviour07,
-    &CPlayerShot::Behaviour08, &CPlayerShot::Behaviour09, &CPlayerShot::Behaviour10, &CPlayerShot::Behaviour11,
-    &CPlayerShot::Behaviour12, &CPlayerShot::Behaviour13, &CPlayerShot::Behaviour14, &CPlayerShot::Behaviour15,
-    &CPlayerShot::Behaviour16, &CPlayerShot::Behaviour17, &CPlayerShot::Behaviour18, &CPlayerShot::Behaviour19,
-    &CPlayerShot::Behaviour20, &CPlayerShot::Behaviour21, &CPlayerShot::Behaviour22, &CPlayerShot::Behaviour23,
-    &CPlayerShot::Behaviour24, &CPlayerShot::Behaviour25, &CPlayerShot::Behaviour26, &CPlayerShot::Behaviour27,
-    &CPlayerShot::Behaviour28, &CPlayerShot::Behaviour29, &CPlayerShot::Behaviour30, &CPlayerShot::Behaviour31,
-    &CPlayerShot::Behaviour32, &CPlayerShot::Behaviour33, &CPlayerShot::Behaviour34, &CPlayerShot::Behaviour35,
-    &CPlayerShot::Behaviour36, &CPlayerShot::Behaviour37, &CPlayerShot::Behaviour38, &CPlayerShot::Behaviour39,
-    &CPlayerShot::Behaviour40, &CPlayerShot::Behaviour41, &CPlayerShot::Behaviour42, &CPlayerShot::Behaviour43,
-    &CPlayerShot::Behaviour44, &CPlayerShot::Behaviour45};
+constexpr KindRow<CPlayerShot> CPlayerShot::kRows[kKinds] = {
+    {0, &CPlayerShot::Behaviour00, "the plain shot"},
+    {1, &CPlayerShot::Behaviour01, "the roller"},
+    {2, &CPlayerShot::Behaviour02, "the bouncer"},
+    {3, &CPlayerShot::Behaviour03, "the thrust"},
+    {4, &CPlayerShot::Behaviour04, "the accelerating shot that bursts into a blast"},
+    {5, &CPlayerShot::Behaviour05, "the scattered shot"},
+    {6, &CPlayerShot::Behaviour06, "the shot that slows at each hit"},
+    {7, &CPlayerShot::Behaviour07, "the drifting launcher"},
+    {8, &CPlayerShot::Behaviour08, "the meteor"},
+    {9, &CPlayerShot::Behaviour09, "the board the player rides"},
+    {10, &CPlayerShot::Behaviour10, "the swipe"},
+    {11, &CPlayerShot::Behaviour11, "the homing shot"},
+    {12, &CPlayerShot::Behaviour12, "the boomerang"},
+    {13, &CPlayerShot::Behaviour13, "the spin attack"},
+    {14, &CPlayerShot::Behaviour14, "the grenade"},
+    {15, &CPlayerShot::Behaviour15, "the charge shot, first level"},
+    {16, &CPlayerShot::Behaviour16, "the eight-way shot"},
+    {17, &CPlayerShot::Behaviour17, "the ring burst"},
+    {18, &CPlayerShot::Behaviour18, "the meteor shower"},
+    {19, &CPlayerShot::Behaviour19, "the sticking shot"},
+    {20, &CPlayerShot::Behaviour20, "the drifter"},
+    {21, &CPlayerShot::Behaviour21, "the drifting launcher's first fire"},
+    {22, &CPlayerShot::Behaviour22, "the drifting launcher's second, slower fire"},
+    {23, &CPlayerShot::Behaviour23, "the standing flash"},
+    {24, &CPlayerShot::Behaviour24, "the blast"},
+    {25, &CPlayerShot::Behaviour25, "the small blast"},
+    {26, &CPlayerShot::Behaviour26, "the charge shot, second level"},
+    {27, &CPlayerShot::Behaviour27, "the charge shot, third level"},
+    {28, &CPlayerShot::Behaviour28, "the ceiling crawler"},
+    {29, &CPlayerShot::Behaviour29, "the floor crawler"},
+    {30, &CPlayerShot::Behaviour30, "the orbiter of the ring burst"},
+    {31, &CPlayerShot::Behaviour31, "the orbiter starting at 90 degrees"},
+    {32, &CPlayerShot::Behaviour32, "the orbiter starting at 180 degrees"},
+    {33, &CPlayerShot::Behaviour33, "the orbiter starting at 270 degrees"},
+    {34, &CPlayerShot::Behaviour34, "the bomb thrown at 80 degrees up"},
+    {35, &CPlayerShot::Behaviour35, "the bomb thrown at 70 degrees up"},
+    {36, &CPlayerShot::Behaviour36, "the bomb thrown at 60 degrees up"},
+    {37, &CPlayerShot::Behaviour37, "the bomb thrown at 50 degrees up"},
+    {38, &CPlayerShot::Behaviour38, "the melee volley"},
+    {39, &CPlayerShot::Behaviour39, "the time stop's spiral shot"},
+    {40, &CPlayerShot::Behaviour40, "the spread shot, 9 degrees down"},
+    {41, &CPlayerShot::Behaviour41, "the spread shot, 9 degrees up"},
+    {42, &CPlayerShot::Behaviour42, "the spread shot, 16 degrees down"},
+    {43, &CPlayerShot::Behaviour43, "the spread shot, 16 degrees up"},
+    {44, &CPlayerShot::Behaviour44, "the option"},
+    {45, &CPlayerShot::Behaviour45, "the dive"},
+};
 
 void CPlayerShot::Update() {
-  RunKindRoutine(*this, kRoutines, kind, &CPlayerShot::Behaviour00);
+  static_assert(RowsInKindOrder(kRows));
+  RunKindRoutine(*this, kRows, kind, &CPlayerShot::Behaviour00);
   stoodOn = 0;
 }
 

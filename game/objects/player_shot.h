@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/objects/actor.h"
+#include "game/objects/kind_routines.h"
 #include "game/objects/ref_counted.h"
 
 struct Pattern;
@@ -51,9 +52,8 @@ class CPlayerShot : public CRefCounted, public CActor {
   float float1 = 0.0f;
 
  private:
-  using Routine = void (CPlayerShot::*)();
   // The routine of each kind (player_shot.cpp).
-  static const Routine kRoutines[kKinds];
+  static const KindRow<CPlayerShot> kRows[kKinds];
 
   // Behaviour routines, one per kind (player_shot_flying.cpp,
   // player_shot_thrown.cpp, player_shot_tied.cpp).

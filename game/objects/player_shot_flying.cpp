@@ -4,14 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/angles.h"
 #include "game/objects/player_shot.h"
 #include "game/objects/player_shot_kinds.h"
-
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-}  // namespace
 
 // --- Ending on a hit ---
 
@@ -383,7 +378,7 @@ void CPlayerShot::Behaviour12() {
   }
   if (word3 == 45) {
     word4 = std::clamp(word4 + 30, -1000, 1000);
-    const float bearing = static_cast<float>(std::atan2(owner.y - 24.0f - y, owner.x - x)) * 180.0f / kPi;
+    const float bearing = angles::DegreesFromRadians(static_cast<float>(std::atan2(owner.y - 24.0f - y, owner.x - x)));
     const float speed = static_cast<float>(word4) * 0.01f;
     vx = CosDeg(bearing) * static_cast<float>(direction) * speed;
     vy = SinDeg(bearing) * speed;

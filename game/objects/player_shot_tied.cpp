@@ -225,7 +225,7 @@ void CPlayerShot::Charge(std::int32_t level) {
     energy -= cost;
     g_World.PlaySE(se::kChargeRelease);
   };
-  const bool held = owner.input && owner.input->buttons[1] > 0;
+  const bool held = owner.input && owner.input->buttons[kButtonFire] > 0;
   if (held && word3 == 0) {
     direction = owner.direction;
     x = owner.x + static_cast<float>(direction) * 48.0f;

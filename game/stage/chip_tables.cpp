@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/files/file_system.h"
+#include "engine/util/byte_io.h"
 #include "engine/util/data_refusal.h"
-#include "game/world/byte_reader.h"
 
 bool ParseChipTable(std::span<const std::uint8_t> bytes, std::uint32_t (&table)[kChipTableEntries]) {
   if (bytes.size() != kChipTableBytes) return false;

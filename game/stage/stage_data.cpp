@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/files/file_system.h"
+#include "engine/util/byte_io.h"
 #include "engine/util/data_refusal.h"
-#include "game/world/byte_reader.h"
 
 namespace {
 

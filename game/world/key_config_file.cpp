@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
-#include "game/world/byte_reader.h"
+#include "engine/util/byte_io.h"
+#include "game/world/merged_input.h"
+#include "platform/input/key_codes.h"
 
 namespace {
 
-void PutI32(std::uint8_t* out, std::int32_t value) {
-  const auto raw = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(raw >> (8 * i));
-}
-
-void EncodeRecord(const InputConfig& c, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>(c.device);
-  std::copy(std::begin(c.reserved), std::end(c.reserved), out + 1);
-  PutI32(out + 4, c.up);
-  PutI32(out + 8, c.down);
-  PutI32(out + 12, c.left);
-  PutI32(out + 16, c.right);
-  for (int i = 0; i < kInputButtons; ++i) PutI32(out + 20 + 4 * i, c.button[i]);
+void EncodeRecord(const InputConfig& c, ByteWriter& out) {
+  out.U8(static_cast<std::uint8_t>(c.device));
+  out.Bytes(c.reserved);
+  out.I32(c.up);
+  out.I32(c.down);
+  out.I32(c.left);
+  out.I32(c.right);
+  for (const std::int32_t b : c.button) out.I32(b);
 }
 
 InputConfig DecodeRecord(std::span<const std::uint8_t> bytes) {
@@ -43,24 +40,26 @@ void Unassign(std::int32_t& code, std::int32_t max) {
 void SetDefaultInputConfigs(InputConfig& keyboard, InputConfig& joystick) {
   keyboard = InputConfig{};
   keyboard.device = kInputDeviceKeyboard;
-  keyboard.up = 200;
-  keyboard.down = 208;
-  keyboard.left = 203;
-  keyboard.right = 205;
-  keyboard.button[0] = 44;  // Z
-  keyboard.button[1] = 45;  // X
-  keyboard.button[2] = 30;  // A
+  keyboard.up = plat::dik::kUp;
+  keyboard.down = plat::dik::kDown;
+  keyboard.left = plat::dik::kLeft;
+  keyboard.right = plat::dik::kRight;
+  keyboard.button[kButtonJump] = plat::dik::kZ;
+  keyboard.button[kButtonFire] = plat::dik::kX;
+  keyboard.button[kButtonMenu] = plat::dik::kA;
   joystick = InputConfig{};
   joystick.device = 0;
-  joystick.button[0] = 0;
-  joystick.button[1] = 1;
-  joystick.button[2] = 2;
+  joystick.button[kButtonJump] = 0;
+  joystick.button[kButtonFire] = 1;
+  joystick.button[kButtonMenu] = 2;
 }
 
 std::array<std::uint8_t, kConfigFileBytes> EncodeConfigFile(const InputConfig& keyboard, const InputConfig& joystick) {
+  ByteWriter writer(kConfigFileBytes);
+  EncodeRecord(keyboard, writer);
+  EncodeRecord(joystick, writer);
   std::array<std::uint8_t, kConfigFileBytes> out{};
-  EncodeRecord(keyboard, out.data());
-  EncodeRecord(joystick, out.data() + kInputConfigBytes);
+  std::copy_n(writer.bytes().begin(), std::min(writer.size(), out.size()), out.begin());
   return out;
 }
 

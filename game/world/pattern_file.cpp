@@ -1,6 +1,6 @@
 #include "game/world/pattern_file.h"
 
-#include "game/world/byte_reader.h"
+#include "engine/util/byte_io.h"
 
 std::optional<PatternFile> ParsePatternFile(std::span<const std::uint8_t> bytes, std::size_t imageCount,
                                             const char** why) {

@@ -3,12 +3,9 @@
 #include "engine/graphics/dx_draw.h"
 #include "engine/input/input_devices.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 
 namespace {
-
-constexpr std::uint8_t kKeyEnter = 28;
-constexpr std::uint8_t kKeyLeftAlt = 56;
-constexpr std::uint8_t kKeyRightAlt = 184;
 
 // The axis value of larger magnitude; the controller's on a tie.
 std::int32_t MergeAxis(std::int32_t keyboard, std::int32_t joystick) {
@@ -23,8 +20,8 @@ void CWorld::PollInput() {
 
   // Alt+Enter switches the display mode once per press: a held chord must
   // not reset the device in every frame.
-  const bool chord = g_InputDevices.IsKeyDown(kKeyEnter) &&
-                     (g_InputDevices.IsKeyDown(kKeyRightAlt) || g_InputDevices.IsKeyDown(kKeyLeftAlt));
+  const bool chord = g_InputDevices.IsKeyDown(plat::dik::kReturn) &&
+                     (g_InputDevices.IsKeyDown(plat::dik::kRightAlt) || g_InputDevices.IsKeyDown(plat::dik::kLeftAlt));
   if (chord && !fullscreenChordHeld_) {
     g_DXDraw.ToggleFullscreen();
     SetRenderStates();
@@ -35,7 +32,7 @@ void CWorld::PollInput() {
   joystickBinding.Update();
   mergedInput.horizontal = MergeAxis(keyboardBinding.Horizontal(), joystickBinding.Horizontal());
   mergedInput.vertical = MergeAxis(keyboardBinding.Vertical(), joystickBinding.Vertical());
-  for (int b = 0; b < 3; ++b) {
+  for (int b = 0; b < kMergedButtons; ++b) {
     const std::uint32_t keyboard = keyboardBinding.Button(b), joystick = joystickBinding.Button(b);
     mergedInput.buttons[b] = keyboard > joystick ? keyboard : joystick;
   }

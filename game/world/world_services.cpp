@@ -79,7 +79,7 @@ void CWorld::SetInputEnabled(std::uint8_t enabled) {
   inputEnabled = enabled;
   mergedInput.horizontal = 0;
   mergedInput.vertical = 0;
-  for (int b = 0; b < 3; ++b) mergedInput.buttons[b] = 0;
+  for (int b = 0; b < kMergedButtons; ++b) mergedInput.buttons[b] = 0;
 }
 
 void CWorld::SetEventObjectsEnabled(std::uint8_t enabled) { eventObjectsEnabled = enabled; }

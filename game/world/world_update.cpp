@@ -50,7 +50,7 @@ std::int32_t CWorld::Update() {
   if (!inputEnabled) {
     mergedInput.horizontal = 0;
     mergedInput.vertical = 0;
-    for (int b = 0; b < 3; ++b) mergedInput.buttons[b] = 0;
+    for (int b = 0; b < kMergedButtons; ++b) mergedInput.buttons[b] = 0;
   }
   switch (stageState) {
     case StageState::Entry:
@@ -121,7 +121,7 @@ std::int32_t CWorld::UpdateEntry() {
 
 std::int32_t CWorld::UpdatePlay() {
   CPlayer& p = *player;
-  const bool menuPressed = mergedInput.buttons[2] == 1;
+  const bool menuPressed = mergedInput.buttons[kButtonMenu] == 1;
   if (menuPressed && freezeTimer == 0 && p.hp[p.character] > 0) {
     PlaySE(se::kMenuOpen);
     SetState(StageState::Menu);

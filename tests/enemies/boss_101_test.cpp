@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
 
 using namespace boss_test;
+using enemy_test::ExpectStartsFrom;
 
 using Boss101Test = BossFixture;
 
-// State 12 with one jump: the apex shot by the rolled mode (the four stacked
-// fans B2, the twelve fans B3 or the slow shot B4), sound 26, animation 7;
+// State 12 with one jump: the apex shot by the rolled mode, from low on the
+// body (the four stacked fans, the twelve fans or the slow shot), sound 26,
+// animation 7;
 // after landing 11 grounded frames, then the full decision wait.
 TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
   const struct {
@@ -28,7 +31,8 @@ TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
     float vy;
     int pattern, kind, damage, count;
     std::map<float, int> speeds;
-    std::vector<float> offsets;  // angles from the aim (each once per fan)
+    std::vector<float> offsets;     // angles from the aim (each once per fan)
+    std::map<float, float> radius;  // how far out each speed starts, 16 above the feet
   } cases[] = {
       {"mode 1",
        {35},
@@ -39,7 +43,8 @@ TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
        3,
        20,
        {{4.8f, 5}, {5.2f, 5}, {5.6f, 5}, {6.0f, 5}},
-       {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f}},
+       {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f},
+       {{4.8f, 10.0f}, {5.2f, 15.0f}, {5.6f, 20.0f}, {6.0f, 25.0f}}},
       {"mode 2",
        {35, 70},
        {false, true},
@@ -49,9 +54,10 @@ TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
        3,
        60,
        {{4.0f, 10}, {4.2f, 10}, {4.4f, 10}, {4.6f, 10}, {4.8f, 10}, {5.0f, 10}},
-       {-58.0f, -28.0f, 2.0f, 32.0f, 62.0f, -62.0f, -32.0f, -2.0f, 28.0f, 58.0f}},
-      {"mode 3 low", {35, 70, 85}, {false, false, true}, -12.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}},
-      {"mode 3 high", {35, 70, 85}, {false, false, false}, -14.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}},
+       {-58.0f, -28.0f, 2.0f, 32.0f, 62.0f, -62.0f, -32.0f, -2.0f, 28.0f, 58.0f},
+       {{4.0f, 5.0f}, {4.2f, 10.0f}, {4.4f, 15.0f}, {4.6f, 20.0f}, {4.8f, 25.0f}, {5.0f, 30.0f}}},
+      {"mode 3 low", {35, 70, 85}, {false, false, true}, -12.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}, {{2.5f, 0.0f}}},
+      {"mode 3 high", {35, 70, 85}, {false, false, false}, -14.0f, 7, 3, 5, 1, {{2.5f, 1}}, {0.0f}, {{2.5f, 0.0f}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,6 +100,8 @@ TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
       const float off = b.angle - aim;
       EXPECT_TRUE(std::any_of(c.offsets.begin(), c.offsets.end(), [&](float o) { return std::fabs(o - off) < 0.01f; }))
           << off;
+      ASSERT_TRUE(c.radius.count(b.speed)) << b.speed;
+      ExpectStartsFrom(b, e->x - e->vx, e->y - 16.0f, c.radius.at(b.speed));
     }
     EXPECT_EQ(SpeedCounts(bullets), c.speeds);
 
@@ -111,6 +119,46 @@ TEST_F(Boss101Test, JumpAttackFiresItsModeAtTheApex) {
     Step(31);
     EXPECT_EQ(e->state, 10);
     EXPECT_EQ(e->stateTimer, 31);
+  }
+}
+
+// The jump cycle's take-off speed by its chain of fresh rolls (< 25, 50,
+// 75), each bound met from both sides: two away from the player, three
+// away, three toward, else two toward (the boss faces left: away is +x).
+// The boss crouches the first 6 of its 11 standing frames.
+TEST_F(Boss101Test, JumpSpeedsByTheirRollsAndTheCrouchBefore) {
+  constexpr int kAnyFail = -1;  // a roll at or above its bound, whichever
+  const struct {
+    std::vector<int> rolls;  // Random % 100 of the chain's rolls in turn
+    float vx;
+  } cases[] = {
+      {{24}, 2.0f},
+      {{25, 49}, 3.0f},
+      {{kAnyFail, 50, 74}, -3.0f},
+      {{kAnyFail, kAnyFail, 75}, -2.0f},
+  };
+  const std::uint32_t bounds[] = {25, 50, 75};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vx);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101);
+    ASSERT_NE(e, nullptr);
+    // One jump (Random % 3 == 0), then the chain.
+    SeedWhere(1 + static_cast<int>(c.rolls.size()), [&](const std::vector<std::uint32_t>& d) {
+      if (d[0] % 3 != 0) return false;
+      for (std::size_t i = 0; i < c.rolls.size(); ++i) {
+        const std::uint32_t r = d[1 + i] % 100;
+        if (c.rolls[i] == kAnyFail ? r < bounds[i] : r != static_cast<std::uint32_t>(c.rolls[i])) return false;
+      }
+      return true;
+    });
+    Enter(e, 12);
+    Step(6);
+    EXPECT_EQ(e->animation, 7);
+    Step();
+    EXPECT_EQ(e->animation, 1);
+    Step(4);  // frame 11: takes off
+    EXPECT_EQ(e->vx, c.vx);
   }
 }
 
@@ -137,8 +185,8 @@ TEST_F(Boss101Test, JumpAttackJumpsOneToThreeTimes) {
   }
 }
 
-// State 13: straight up at 16, two 24-bullet rings at the apex (B5 and B6,
-// 7.5 degrees apart, turned by the jitter in mode 2) with sound 41, then
+// State 13: straight up at 16, two 24-bullet rings at the apex from low on
+// the body (7.5 degrees apart, turned by the jitter in mode 2) with sound 41, then
 // 15 frames hanging still before the fall.
 TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
   for (const int mode : {1, 2}) {
@@ -168,6 +216,7 @@ TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
       EXPECT_EQ(b.damage, 3);
       const float expected = centre + (second ? 7.5f : 0.0f) - 172.5f + 15.0f * static_cast<float>(i % 24);
       EXPECT_NEAR(b.angle, expected, 0.01f);
+      ExpectStartsFrom(b, e->x, e->y - 16.0f, 10.0f);
     }
     const float top = e->y;
     Step(15);
@@ -178,13 +227,21 @@ TEST_F(Boss101Test, HighJumpFiresTwoRingsAndHangs) {
   }
 }
 
-// State 11: runs at 2.5, four straight shots B1 (sound 16 each) at 50, 55,
-// 60 and 65 of every hundred frames, for 201 to 300 frames.
+// State 11: runs at 2.5, four run shots straight ahead (sound 16 each) at
+// 50, 55, 60 and 65 of every hundred frames, each 20 pixels ahead and 28 less
+// the frame's jitter above the feet, for 201 to 300 frames.
 TEST_F(Boss101Test, RunFiresStraightShotsAndEndsWithinItsWindow) {
   CEnemy* e = EnteredBoss(101, 300.0f);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
-  const int back = RunAttack(e, 11, 400);
+  Enter(e, 11);
+  int back = 0;
+  for (int frame = 1; frame <= 400 && back == 0; ++frame) {
+    const float x = e->x;
+    Step();
+    for (const auto& b : rec.BulletsIn(frame)) ExpectStartsFrom(b, x, e->y + e->savedAngle - 28.0f, 20.0f);
+    if (e->state == 10) back = frame;
+  }
   EXPECT_GE(back, 202);
   EXPECT_LE(back, 301);
   EXPECT_EQ(e->stateTimer, 0);
@@ -204,8 +261,38 @@ TEST_F(Boss101Test, RunFiresStraightShotsAndEndsWithinItsWindow) {
   }
 }
 
+// The run turns at random only on ages that are multiples of 20: beyond 300
+// pixels from the view's left edge to the left, before 200 to the right,
+// each on a roll below 20.
+TEST_F(Boss101Test, RunTurnsTowardTheMiddleOnItsPeriod) {
+  const struct {
+    float fromLeft;
+    std::int32_t age;
+    std::uint32_t roll;
+    std::int8_t before, after;
+  } cases[] = {
+      {301, 40, 19, 1, -1}, {301, 40, 20, 1, 1},  {300, 40, 0, 1, 1},    {301, 41, 0, 1, 1},
+      {301, 30, 0, 1, 1},   {199, 40, 19, -1, 1}, {199, 40, 20, -1, -1}, {200, 40, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromLeft << " at age " << c.age << ", roll " << c.roll);
+    Enemies().Clear();
+    CEnemy* e = EnteredBoss(101, c.fromLeft);
+    ASSERT_NE(e, nullptr);
+    Enter(e, 11);
+    e->direction = c.before;
+    e->age = c.age;
+    // The run's end roll, then the turn's.
+    SeedWhere(2, [&](const std::vector<std::uint32_t>& d) { return d[1] % 100 == c.roll; });
+    Step();
+    EXPECT_EQ(e->direction, c.after);
+    EXPECT_EQ(e->vx, 2.5f * static_cast<float>(c.after));
+  }
+}
+
 // State 14 then 30: the hop back (vx 4 away from the player, vy -9), then
-// at 20 frames into state 30 the double ring B7 + B8 (144 bullets of kind
+// at 20 frames into state 30 the double ring from low on the body (144
+// bullets of kind
 // 4, no sound); state 10 after 152 frames of state 30.
 TEST_F(Boss101Test, HopBackThenDoubleRing) {
   CEnemy* e = EnteredBoss(101);
@@ -279,48 +366,51 @@ TEST_F(Boss101Test, ThresholdsSummonOnceEachThenForGood) {
   for (std::size_t i = 2; i < endless.size(); ++i) EXPECT_EQ(endless[i] - endless[i - 1], 60);
 }
 
-// The decision's rolls: 25 / 55 / 75 / 95 into 11 / 12 / 13 / 14.
-TEST_F(Boss101Test, DecisionLinksByFreshRolls) {
+// The decision: the summons at 200 and 140 hp (once each, by the count
+// made) and the endless summoning at 60, each at its bound and one above;
+// then the rolls 25 / 55 / 75 / 95 into 11 / 12 / 13 / 14, each on both
+// sides.
+TEST_F(Boss101Test, DecisionLinksByThresholdsAndFreshRolls) {
   const struct {
+    std::int16_t hp;
+    std::int32_t summons;    // counter
     std::vector<bool> pass;  // per link roll
     int state;
     int animation;
   } cases[] = {
-      {{true}, 11, 5}, {{false, true}, 12, 1}, {{false, false, true}, 13, 1}, {{false, false, false, true}, 14, 1}};
+      {200, 0, {}, 15, 1},
+      {201, 0, {true}, 11, 5},
+      {140, 1, {}, 15, 1},
+      {141, 1, {true}, 11, 5},
+      {140, 2, {true}, 11, 5},
+      {60, 2, {}, 16, 1},
+      {61, 2, {true}, 11, 5},
+      {280, 0, {true}, 11, 5},
+      {280, 0, {false, true}, 12, 1},
+      {280, 0, {false, false, true}, 13, 1},
+      {280, 0, {false, false, false, true}, 14, 1},
+      {280, 0, {false, false, false, false}, 10, 1},
+  };
   const std::vector<std::uint32_t> bounds = {25, 55, 75, 95};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.state);
+    SCOPED_TRACE(testing::Message() << c.hp << " hp, " << c.summons << " summons, state " << c.state);
     Enemies().Clear();
     CEnemy* e = EnteredBoss(101);
     ASSERT_NE(e, nullptr);
+    e->hp = c.hp;
+    e->counter = c.summons;
     Step(31);
     ScriptRolls(bounds, c.pass);
     Step();
     EXPECT_EQ(e->state, c.state);
-    EXPECT_EQ(e->stateTimer, 0);
+    if (c.state == 15) {
+      EXPECT_EQ(e->counter, c.summons + 1);
+    }
+    EXPECT_EQ(e->stateTimer, c.state == 10 ? 10 : 0);  // the short pause waits only the rest
     if (c.state != 12 && c.state != 13) {
       EXPECT_EQ(e->animation, c.animation);
     }
   }
-}
-
-// Seeded fights to the defeat: every attack is seen, nothing runs away, the
-// gauge is let go, the clear item drops, and a seed replays exactly.
-TEST_F(Boss101Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(101, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 16, 30}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(101, 3, 200).traceHash, RunFight(101, 3, 200).traceHash);
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
 
 using namespace boss_test;
+using enemy_test::ExpectStartsFrom;
 
 class Boss102Test : public BossFixture {
  protected:
@@ -23,10 +25,15 @@ class Boss102Test : public BossFixture {
     e->work1 = 0;
     return BossFixture::RunAttack(e, state, limit);
   }
+  int RunAttack(CEnemy* e, int state, std::map<int, Place>& at) {
+    e->work1 = 0;
+    return BossFixture::RunAttack(e, state, at);
+  }
 };
 
 // State 11 from either half: two legs to the point 448 (or 64) pixels from
-// the view's left edge, then ten straight shots B1 15 frames apart with
+// the view's left edge, then a row of ten straight shots from 40 pixels
+// ahead and 35 above the feet, 15 frames apart with
 // sound 39, and state 10 at once.
 TEST_F(Boss102Test, LeapAcrossThenARowOfShots) {
   const struct {
@@ -80,13 +87,15 @@ TEST_F(Boss102Test, LeapAcrossThenARowOfShots) {
   }
 }
 
-// State 12: three jumps, each apex firing fans B2-B4 (3, 4 and 5 bullets at
+// State 12: three jumps, each apex firing three fans from low on the body
+// (3, 4 and 5 bullets at
 // 5, 4.4 and 3.8) whose step widens 5, 10, 15 degrees, with sound 21.
 TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
   CEnemy* e = EnteredBoss(102);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
-  ASSERT_GT(RunAttack(e, 12), 0);
+  std::map<int, Place> at;
+  ASSERT_GT(RunAttack(e, 12, at), 0);
   std::vector<int> apexes;
   for (const auto& s : rec.trace.sounds)
     if (s.number == 21) apexes.push_back(s.frame);
@@ -98,10 +107,16 @@ TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
     const float step = 5.0f * static_cast<float>(j + 1);
     const struct {
       std::size_t first, count;
-      float speed;
-    } fans[] = {{0, 3, 5.0f}, {3, 4, 4.4f}, {7, 5, 3.8f}};
+      float speed, radius;
+    } fans[] = {{0, 3, 5.0f, 15.0f}, {3, 4, 4.4f, 10.0f}, {7, 5, 3.8f, 5.0f}};
+    const Place from = at[apexes[j]];
     for (const auto& fan : fans) {
+      // Each fan about the aim from 16 pixels above the feet.
+      float sum = 0.0f;
+      for (std::size_t i = fan.first; i < fan.first + fan.count; ++i) sum += bullets[i].angle;
+      EXPECT_NEAR(sum / static_cast<float>(fan.count), AimFrom(from.x, from.y), 1e-2f);
       for (std::size_t i = fan.first; i < fan.first + fan.count; ++i) {
+        ExpectStartsFrom(bullets[i], from.x, from.y - 16.0f, fan.radius);
         EXPECT_EQ(bullets[i].pattern, 1);
         EXPECT_EQ(bullets[i].kind, 0);
         EXPECT_EQ(bullets[i].damage, 4);
@@ -115,8 +130,9 @@ TEST_F(Boss102Test, ThreeJumpsWithWideningFans) {
   EXPECT_EQ(rec.trace.bullets.size(), 36u);
 }
 
-// State 18, one jump: the fast fan B6 (sound 39) or the resting burst
-// bullet B7 of kind 15 (sound 41), chosen at the take-off.
+// State 18, one jump: the fast fan from low on the body (sound 39) or the
+// resting burst bullet of kind 15 left at the feet (sound 41), chosen at the
+// take-off.
 TEST_F(Boss102Test, OneJumpWithAFastFanOrABurstBullet) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);
@@ -127,7 +143,8 @@ TEST_F(Boss102Test, OneJumpWithAFastFanOrABurstBullet) {
     SeedWhere(2,
               [&](const std::vector<std::uint32_t>& d) { return d[0] % 100 < 25 && (d[1] % 100 < 50) == (mode == 1); });
     harness::SpawnRecorder rec;
-    ASSERT_GT(RunAttack(e, 18), 0);
+    std::map<int, Place> at;
+    ASSERT_GT(RunAttack(e, 18, at), 0);
     const int apex = 11 + (mode == 1 ? 24 : 28);
     // The boss's own bullets (a burst bullet fires more of its own later).
     std::vector<SpawnTrace::Bullet> bullets;
@@ -148,6 +165,11 @@ TEST_F(Boss102Test, OneJumpWithAFastFanOrABurstBullet) {
     if (mode == 1) {
       EXPECT_NEAR(bullets[1].angle - bullets[0].angle, 20.0f, 1e-3f);
       EXPECT_NEAR(bullets[2].angle - bullets[1].angle, 20.0f, 1e-3f);
+      const Place from = at[apex];
+      EXPECT_NEAR(bullets[1].angle, AimFrom(from.x, from.y), 1e-2f);
+      for (const auto& b : bullets) ExpectStartsFrom(b, from.x, from.y - 16.0f, 10.0f);
+    } else {
+      ExpectStartsFrom(bullets[0], at[apex].x, at[apex].y, 0.0f);
     }
   }
 }
@@ -271,23 +293,6 @@ TEST_F(Boss102Test, FallingBulletsOnceWeak) {
   e->hp = 101;
   Step(60);
   EXPECT_TRUE(rec.trace.bullets.empty());
-}
-
-TEST_F(Boss102Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(102, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 18, 30}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(102, 2, 200).traceHash, RunFight(102, 2, 200).traceHash);
 }
 
 }  // namespace

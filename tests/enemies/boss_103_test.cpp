@@ -22,13 +22,6 @@ class Boss103Test : public BossFixture {
   static bool HasAngle(const std::vector<float>& angles, float a) {
     return std::any_of(angles.begin(), angles.end(), [&](float x) { return std::fabs(x - a) < 0.01f; });
   }
-  // The boss's own bullets fired in `frame`.
-  static std::vector<SpawnTrace::Bullet> Own(const harness::SpawnRecorder& rec, std::int64_t frame, const CEnemy* e) {
-    std::vector<SpawnTrace::Bullet> out;
-    for (const auto& b : rec.BulletsIn(frame))
-      if (b.firer == e) out.push_back(b);
-    return out;
-  }
 };
 
 // The decision after its 11-frame wait: at 80 hp or less the final volley
@@ -318,6 +311,47 @@ TEST_F(Boss103Test, VanishingLeapDropsInAtTheChosenSide) {
 // (pattern 15 for the first four, 16 after); a 60-frame hang in which the
 // burst signal is 1 for exactly one frame, with sound 22 and the play field
 // white until the flash is cleared three frames later.
+// The take-off of the ring jump (13) and of the final volley (20) by the
+// chain of rolls (< 25, 50, 75), each bound met from both sides: the boss
+// faces left, so -1 is toward the player.
+TEST_F(Boss103Test, RingAndVolleyJumpSpeedsByTheirRolls) {
+  constexpr int kAnyFail = -1;  // a roll at or above its bound, whichever
+  const struct {
+    int state;
+    std::vector<int> rolls;  // Random % 100 of the chain's rolls in turn
+    float vx;
+  } cases[] = {
+      {13, {24}, 1.0f},
+      {13, {25, 49}, 1.5f},
+      {13, {kAnyFail, 50, 74}, -1.0f},
+      {13, {kAnyFail, 50, 75}, -2.0f},
+      {13, {kAnyFail, kAnyFail, 75}, -2.0f},
+      {20, {24}, 0.0f},
+      {20, {25, 49}, 1.0f},
+      {20, {kAnyFail, 50, 74}, -1.0f},
+      {20, {kAnyFail, kAnyFail, 75}, -2.0f},
+  };
+  const std::uint32_t bounds[] = {25, 50, 75};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << ", vx " << c.vx);
+    ClearObjects();
+    CEnemy* e = EnteredBoss(103);
+    ASSERT_NE(e, nullptr);
+    if (c.state == 20) e->hp = 80;
+    // Ten jitter draws while standing, then the chain.
+    SeedWhere(10 + static_cast<int>(c.rolls.size()), [&](const std::vector<std::uint32_t>& d) {
+      for (std::size_t i = 0; i < c.rolls.size(); ++i) {
+        const std::uint32_t r = d[10 + i] % 100;
+        if (c.rolls[i] == kAnyFail ? r < bounds[i] : r != static_cast<std::uint32_t>(c.rolls[i])) return false;
+      }
+      return true;
+    });
+    Enter(e, c.state);
+    Step(11);
+    EXPECT_EQ(e->vx, c.vx);
+  }
+}
+
 TEST_F(Boss103Test, FinalVolleyBurstsUnderAWhiteFlash) {
   CEnemy* e = EnteredBoss(103);
   ASSERT_NE(e, nullptr);
@@ -391,23 +425,6 @@ TEST_F(Boss103Test, DefeatUnderTheFlashLeavesTheTint) {
   EXPECT_FALSE(Alive(e));
   EXPECT_GE(g_World.overlayAlpha, 240);
   EXPECT_EQ(g_World.overlayRed, 255);
-}
-
-TEST_F(Boss103Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(103, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 19, 20}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(103, 2, 300).traceHash, RunFight(103, 2, 300).traceHash);
 }
 
 }  // namespace

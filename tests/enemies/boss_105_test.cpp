@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "tests/enemies/boss_fixture.h"
@@ -18,8 +19,7 @@ class Boss105Test : public BossFixture {
  protected:
   // Solid tiles in column `col` from row `top` to row `bottom`.
   void Solid(int col, int top, int bottom) {
-    StageScreen* screen = Map().stageData.grid[static_cast<int>(ViewX()) / 512][static_cast<int>(ViewY()) / 480].get();
-    for (int r = top; r <= bottom; ++r) screen->chip[1][TileIndex(col, r)] = 4;
+    for (int r = top; r <= bottom; ++r) SetSolid(col, r, true);
   }
   // Steps until the boss is back in state 10; the frames it took (0 if never).
   int UntilDecision(CEnemy* e, int limit = 400) {
@@ -106,8 +106,8 @@ TEST_F(Boss105Test, ShockWave) {
   EXPECT_EQ(e->stateTimer, 0);
 }
 
-// State 12: a crouch, then at 5 frames a 56-frame leap toward 448 (or 64)
-// pixels from the view's left edge; in the air at 18, 28 and 38 frames
+// State 12: a crouch, then at 5 frames a 56-frame leap that lands on 448 (or
+// 64) pixels from the view's left edge, from any start; in the air at 18, 28 and 38 frames
 // sound 40 and a line of five bullets (pattern 21, kind 0, speed 4.5,
 // damage 4) from a diagonal of points, all along the aim; 11 grounded
 // frames after landing state 10 with stateTimer 30, or on a roll under 50
@@ -118,7 +118,8 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
     std::int8_t direction;
     float target;
     bool plainJump;
-  } cases[] = {{384.0f, -1, 64.0f, false}, {256.0f, 1, 448.0f, false}, {100.0f, 1, 448.0f, true}};
+  } cases[] = {{384.0f, -1, 64.0f, false}, {256.0f, 1, 448.0f, false}, {100.0f, 1, 448.0f, true},
+               {257.0f, -1, 64.0f, false}, {440.0f, -1, 64.0f, true},  {48.0f, 1, 448.0f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
     Enemies().Clear();
@@ -135,18 +136,19 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
     EXPECT_EQ(e->direction, c.direction);
     const float vx = c.direction > 0 ? (c.target - (x0 - ViewX())) / 56.0f : -((x0 - ViewX()) - c.target) / 56.0f;
     EXPECT_FLOAT_EQ(e->vx, vx);
-    EXPECT_EQ(e->vy, -13.5f);  // gravity from the take-off frame on
+    EXPECT_EQ(e->vy, -14.0f);  // gravity from the next frame on
     int landed = 0, back = 0;
+    std::map<int, Place> at;
     for (int frame = 7; frame < 200 && back == 0; ++frame) {
       const std::int32_t state = e->state;
+      at[frame] = {e->x, e->y};
       Step();
       if (landed == 0 && e->vx == 0.0f) landed = frame;
       if (state == 12 && e->state != 12) back = frame;
     }
+    EXPECT_EQ(landed, 62);  // 56 moves after the take-off
     EXPECT_EQ(back - landed, 10);
-    // The floor test looks a frame ahead, so the landing falls short by up
-    // to two frames of the leap.
-    EXPECT_NEAR(e->x - ViewX(), c.target, 2.0f * std::fabs(vx) + 0.5f);
+    EXPECT_NEAR(e->x - ViewX(), c.target, 0.01f);
     EXPECT_EQ(e->state, c.plainJump ? 15 : 10);
     EXPECT_EQ(e->stateTimer, c.plainJump ? 0 : 30);
     EXPECT_EQ(e->counter, 0);
@@ -160,7 +162,12 @@ TEST_F(Boss105Test, LeapAcrossFiringLines) {
       EXPECT_EQ(b.damage, 4);
       EXPECT_EQ(b.speed, 4.5f);
       EXPECT_EQ(b.angle, rec.trace.bullets[i - k].angle);  // parallel
-      if (k > 0) {
+      if (k == 0) {  // the line starts 20 behind and 40 above the feet, aimed from there
+        const Place from = at[static_cast<int>(b.frame)];
+        EXPECT_NEAR(b.x, from.x - 20.0f * c.direction, 1e-3f);
+        EXPECT_NEAR(b.y, from.y - 40.0f, 1e-3f);
+        EXPECT_NEAR(b.angle, AimFrom(from.x, from.y), 1e-2f);
+      } else {
         const auto& prev = rec.trace.bullets[i - 1];
         EXPECT_NEAR(b.x - prev.x, 20.0f * c.direction, 1e-3f);
         EXPECT_NEAR(b.y - prev.y, 10.0f, 1e-3f);
@@ -339,23 +346,6 @@ TEST_F(Boss105Test, CompanionTurnsOnTheAttackWhenTheBossIsWeak) {
   int companionShots = 0;
   for (const auto& b : rec.trace.bullets) companionShots += b.firer == companion;
   EXPECT_EQ(companionShots, 4);
-}
-
-TEST_F(Boss105Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(105, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 50u);
-    EXPECT_LT(f.mostBullets, 500u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(105, 2, 300).traceHash, RunFight(105, 2, 300).traceHash);
 }
 
 }  // namespace

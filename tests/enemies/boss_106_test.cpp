@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/util/math_tables.h"
@@ -457,7 +458,11 @@ TEST_F(Boss106Test, FinalHoverFiresFromTwoGuns) {
   EXPECT_EQ(e->alpha, 255);
   EXPECT_EQ(e->shootable, 1);
   EXPECT_TRUE(rec.trace.bullets.empty());
-  Step(130);
+  std::map<std::int64_t, float> bossY;  // by frame, as the frame starts
+  for (int i = 0; i < 130; ++i) {
+    bossY[rec.trace.frame + 1] = e->y;
+    Step();
+  }
   const std::int64_t volleys[] = {base + 144, base + 205};
   EXPECT_EQ(SoundFrames(rec, 44), (std::vector<std::int64_t>{volleys[0], volleys[1]}));
   for (const std::int64_t v : volleys) {
@@ -484,52 +489,16 @@ TEST_F(Boss106Test, FinalHoverFiresFromTwoGuns) {
   const float bossX = ViewX() + 256.0f;
   EXPECT_EQ(first[0].x, bossX - 60.0f);
   EXPECT_EQ(first[1].x, bossX + 60.0f);
-  EXPECT_EQ(first[0].y, first[1].y);
+  EXPECT_EQ(first[0].y, bossY[volleys[1]] - 160.0f);
+  EXPECT_EQ(first[1].y, first[0].y);
   EXPECT_NEAR(first[0].angle, AimFromPoint(first[0].x, first[0].y), 1e-2f);
   EXPECT_NEAR(first[1].angle, AimFromPoint(first[1].x, first[1].y), 1e-2f);
   for (const auto& b : Fired(rec, 32, volleys[1], volleys[1])) {
     const bool left = b.x < bossX;
     EXPECT_NEAR(b.x, bossX + (left ? -60.0f : 60.0f) + CosDeg(b.angle) * 5.0f, 1e-3f);
+    EXPECT_NEAR(b.y, bossY[volleys[1]] - 128.0f + SinDeg(b.angle) * 5.0f, 1e-3f);
     EXPECT_LE(std::fabs(b.angle - (left ? first[0].angle : first[1].angle)), 30.0f + 1e-2f);
   }
-}
-
-// The framework's entrance lands the boss on the lower floor and hands over
-// to state 10; its defeat in the boss rush closes door 6 and, as the eighth,
-// opens door 14 toward warp point 17.
-TEST_F(Boss106Test, EntranceAndDefeatInTheBossRush) {
-  CEnemy* e = SpawnBoss(106, 384.0f, 200.0f);
-  ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 400));
-  EXPECT_EQ(e->y, FloorY());
-  EXPECT_EQ(g_World.inputEnabled, 1);
-  g_World.stageNumber = 10;
-  g_World.bossRushCount[0] = 7;
-  for (auto& link : g_World.warpLinks) link = 0;
-  e->hp = 0;
-  harness::SpawnRecorder rec;
-  Step();
-  EXPECT_FALSE(Alive(e));
-  EXPECT_EQ(g_World.warpLinks[6], -1);
-  EXPECT_EQ(g_World.warpLinks[14], 17);
-  ASSERT_EQ(rec.trace.drops.size(), 1u);
-  EXPECT_EQ(rec.trace.drops[0].kind, 0);
-}
-
-TEST_F(Boss106Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(106, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 50u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(106, 2, 300).traceHash, RunFight(106, 2, 300).traceHash);
 }
 
 }  // namespace

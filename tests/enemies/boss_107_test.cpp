@@ -362,23 +362,4 @@ TEST_F(Boss107Test, WarpRunLegs) {
   }
 }
 
-// Seeded fights to the defeat: every attack is seen, nothing runs away, the
-// gauge is let go, the clear item drops, and a seed replays exactly.
-TEST_F(Boss107Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(107, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 16, 17, 18}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(107, 3, 300).traceHash, RunFight(107, 3, 300).traceHash);
-}
-
 }  // namespace

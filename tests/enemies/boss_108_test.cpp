@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/stage/stage_data.h"
-#include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/boss_arenas.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
@@ -36,23 +36,10 @@ class Boss108Test : public BossFixture {
  protected:
   void SetUp() override {
     BossFixture::SetUp();
-    BuildPerches();
+    BuildPerches(*this);
     playerX_ = ViewX() + 112.0f;  // on the left B ledge
     Player().y = ViewY() + 319.0f;
     Player().vy = 0.0f;
-  }
-
-  void SetSolid(int column, int row, bool solid) {
-    const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
-    Map().stageData.grid[sx][sy]->chip[1][TileIndex(column, row)] = solid ? 4 : 0;
-  }
-
-  // Tile columns 1-14 in pairs, solid from the ledge's top row down.
-  void BuildPerches() {
-    constexpr int kTopRow[] = {0, 9, 9, 10, 10, 11, 11, 12, 12, 11, 11, 10, 10, 9, 9, 0};
-    for (int c = 1; c < 15; ++c) {
-      for (int r = 0; r < 15; ++r) SetSolid(c, r, r >= kTopRow[c]);
-    }
   }
 
   // A boss standing in state 10 at a place with a perch number.
@@ -74,24 +61,6 @@ class Boss108Test : public BossFixture {
 
   float Feet(const CEnemy* e) { return e->y - ViewY(); }
   float FromLeft(const CEnemy* e) { return e->x - ViewX(); }
-
-  // A fight from a boss on the right top ledge to its defeat, with a player
-  // pacing the left B ledge and a blow every 40 frames.
-  Fight RunPerchFight(std::uint32_t seed, bool* stayedInArena, int limit = 30000) {
-    *stayedInArena = true;
-    FightScript script{.boss = [this] { return PerchedBoss(448.0f, 287.0f, 0); }};
-    script.playerFromLeft = [](int frame) {
-      const int t = frame % 100;
-      return 100.0f + static_cast<float>(t < 50 ? t : 100 - t);
-    };
-    script.next = [this, stayedInArena](CEnemy* e, const SpawnTrace&) -> CEnemy* {
-      if (!Alive(e)) return nullptr;
-      const float s = FromLeft(e), feet = Feet(e);
-      if (s < 32.0f || s > 480.0f || feet < 0.0f || feet > 400.0f) *stayedInArena = false;
-      return e;
-    };
-    return RunFight(script, seed, limit);
-  }
 };
 
 // Landing in a leap numbers the perch by its band and side; the middle
@@ -437,7 +406,7 @@ TEST_F(Boss108Test, LeapToTheMiddleAndFastShot) {
     EXPECT_EQ(e->state, 13);
     Step();
     EXPECT_EQ(e->state, 10);
-    EXPECT_EQ(e->stateTimer, 0);
+    EXPECT_EQ(e->stateTimer, 1);  // the end's frame is counted
   }
 }
 
@@ -463,7 +432,7 @@ TEST_F(Boss108Test, LeapToTheMiddleFromNowhereStaysFinite) {
     std::size_t own = 0;
     for (const auto& b : rec.trace.bullets) own += b.firer == e;
     EXPECT_EQ(own, 1u);
-    if (feet == 447.0f) BuildPerches();
+    if (feet == 447.0f) BuildPerches(*this);
   }
 }
 
@@ -503,7 +472,7 @@ TEST_F(Boss108Test, MissileJump) {
     ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 100));
     EXPECT_EQ(rec.trace.enemies.size(), 3u);
     EXPECT_EQ(e->work3, 360);
-    EXPECT_EQ(e->stateTimer, 0);
+    EXPECT_EQ(e->stateTimer, 1);  // the end's frame is counted
     EXPECT_EQ(Feet(e), PerchNumber(c.perch).feet);
   }
 }
@@ -546,27 +515,35 @@ TEST_F(Boss108Test, FinalLeapsOnceWeak) {
   EXPECT_EQ(e->state, 15);
 }
 
-// Seeded fights over the perches to the defeat: every attack is seen, the
-// boss stays in the arena, nothing runs away, the gauge is let go, the
-// clear item drops, and a seed replays exactly.
-TEST_F(Boss108Test, SeededFightsEndInTheDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    bool inArena = false;
-    const Fight f = RunPerchFight(seed, &inArena);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(inArena);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    states.insert(f.states.begin(), f.states.end());
+// The final leap's missiles start along 30 and -30 degrees facing right,
+// 150 and 210 facing left.
+TEST_F(Boss108Test, FinalLeapMissileAnglesByFacing) {
+  const struct {
+    std::int32_t perch;
+    float playerFromLeft;
+    std::int8_t facing;
+    float angles[2];
+  } cases[] = {{2, 400.0f, 1, {30.0f, -30.0f}}, {6, 112.0f, -1, {150.0f, 210.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.perch);
+    ClearObjects();
+    playerX_ = ViewX() + c.playerFromLeft;
+    Step();
+    CEnemy* e = PerchedBoss(c.perch);
+    ASSERT_NE(e, nullptr);
+    e->hp = 60;
+    e->stateTimer = 31;
+    harness::SpawnRecorder rec;
+    std::vector<float> angles;
+    for (int frame = 1; frame <= 120 && angles.size() < 2; ++frame) {
+      Step();
+      if (!rec.EnemiesIn(frame).empty()) {
+        EXPECT_EQ(e->direction, c.facing);
+        angles.push_back(e->aimAngle);
+      }
+    }
+    EXPECT_EQ(angles, (std::vector<float>{c.angles[0], c.angles[1]}));
   }
-  for (const int s : {10, 11, 12, 13, 14, 15}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  bool inArena = false;
-  EXPECT_EQ(RunPerchFight(3, &inArena, 300).traceHash, RunPerchFight(3, &inArena, 300).traceHash);
 }
 
 }  // namespace

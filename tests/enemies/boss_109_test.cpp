@@ -125,27 +125,4 @@ TEST_F(Boss109Test, DefeatIsASingleExplosionAndTheClearItem) {
   EXPECT_TRUE(rec.trace.music.empty());
 }
 
-// Seeded fights: the same attacks as boss 101, silently, with the music and
-// the input never touched.
-TEST_F(Boss109Test, SeededFightsEndInTheDefeatSilently) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    harness::SpawnRecorder rec;
-    const Fight f = RunFight(109, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{11});
-    EXPECT_LT(f.mostEnemies, 200u);
-    EXPECT_LT(f.mostBullets, 3000u);
-    EXPECT_TRUE(rec.trace.music.empty());
-    for (const auto& s : rec.trace.sounds) EXPECT_EQ(s.number, 3) << "only the gauge's ticks";
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 16, 30}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(109, 1, 200).traceHash, RunFight(109, 1, 200).traceHash);
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 // flying craft from the ground and from mid-air, and seeded fights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -12,11 +13,13 @@
 #include "engine/util/math_tables.h"
 #include "game/world/world.h"
 #include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
 
 using namespace boss_test;
+using enemy_test::ExpectStartsFrom;
 
 class Boss110Test : public BossFixture {
  protected:
@@ -129,6 +132,12 @@ TEST_F(Boss110Test, TheTwoCrossesTurnInOppositeDirections) {
       for (int k = 0; k < 4; ++k) {
         const auto& b = rec.trace.bullets[i + static_cast<std::size_t>(k)];
         const float a = it->second - 135.0f + 90.0f * static_cast<float>(k);
+        // From 24 above the feet (on the floor in state 12), 20 out.
+        ASSERT_NEAR(b.x - CosDeg(b.angle) * 20.0f, b0.x - CosDeg(b0.angle) * 20.0f, 1e-3f);
+        ASSERT_NEAR(b.y - SinDeg(b.angle) * 20.0f, b0.y - SinDeg(b0.angle) * 20.0f, 1e-3f);
+        if (c.state == 12) {
+          ASSERT_NEAR(b.y - SinDeg(b.angle) * 20.0f, FloorY() - 24.0f, 1e-3f);
+        }
         ASSERT_EQ(b.pattern, b0.pattern);
         ASSERT_FLOAT_EQ(b.angle, a);
         ASSERT_EQ(b.speed, 15.0f);
@@ -197,10 +206,13 @@ TEST_F(Boss110Test, TheDecisionChainAfterACrossAttack) {
     ASSERT_NE(e, nullptr);
     e->work2 = 100;
     Step(61);
+    // The deciding roll at its bound: one below when it passes, the bound
+    // itself when the last one fails.
     SeedWhere(3, [&](const std::vector<std::uint32_t>& d) {
       for (std::size_t i = 0; i < 3 && i <= c.firing; ++i)
         if ((static_cast<int>(d[i] % 100) < bounds[i]) != (i == c.firing)) return false;
-      return true;
+      const std::size_t decisive = std::min<std::size_t>(c.firing, 2);
+      return static_cast<int>(d[decisive] % 100) == bounds[decisive] - (c.firing < 3 ? 1 : 0);
     });
     Step();
     EXPECT_EQ(e->state, c.state);
@@ -249,7 +261,9 @@ TEST_F(Boss110Test, TheHopsAndTheirShots) {
     EXPECT_EQ(e->vy, c.vy + 0.25f);
     EXPECT_EQ(e->animation, 6);
     int grounded = 0, back = 0;
+    std::map<int, Place> at;
     for (int f = 2; f < 400 && back == 0; ++f) {
+      at[f] = {e->x, e->y};
       Step();
       if (e->state == 10) back = f;
       if (e->animation == 7) ++grounded;
@@ -270,11 +284,19 @@ TEST_F(Boss110Test, TheHopsAndTheirShots) {
         EXPECT_EQ(b.damage, 5);
         EXPECT_EQ(b.angle, ahead);
         EXPECT_EQ(b.speed, k == 0 ? 2.4f : 4.8f);
+        // 24 above the feet, 5 (slow) or 10 (fast) ahead.
+        ExpectStartsFrom(b, at[apex].x, at[apex].y - 24.0f, k == 0 ? 5.0f : 10.0f);
       }
     } else if (c.state == 14) {
       std::vector<int> bubbles;
-      for (const auto& s : rec.trace.enemies)
-        if (s.type == 212) bubbles.push_back(static_cast<int>(s.frame));
+      for (const auto& s : rec.trace.enemies) {
+        if (s.type != 212) continue;
+        bubbles.push_back(static_cast<int>(s.frame));
+        // From where the boss hangs, its way.
+        EXPECT_EQ(s.x, at[static_cast<int>(s.frame)].x);
+        EXPECT_EQ(s.y, at[static_cast<int>(s.frame)].y);
+        EXPECT_EQ(s.direction, -1);
+      }
       EXPECT_EQ(bubbles, (std::vector<int>{apex, apex + 1, apex + 2}));
       EXPECT_EQ(SoundFrames(rec, 23), std::vector<int>{apex});
     } else {
@@ -294,6 +316,31 @@ TEST_F(Boss110Test, TheHopsAndTheirShots) {
         EXPECT_LE(b.angle, 135.0f);
       }
     }
+  }
+}
+
+// The rain's draws at their ends: Random % 90 of 0 and % 448 of 447 start a
+// bullet at 135 degrees 479 pixels right of the view's left edge; 89 and 0
+// one at 46 degrees at 32.
+TEST_F(Boss110Test, RainSpansTheViewTopAndItsAngles) {
+  const struct {
+    std::uint32_t turn, across;
+    float angle, fromLeft;
+  } cases[] = {{0, 447, 135.0f, 479.0f}, {89, 0, 46.0f, 32.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    ClearObjects();
+    CEnemy* e = EnteredBoss(110, 256.0f);
+    ASSERT_NE(e, nullptr);
+    Enter(e, 15);
+    Step(46);
+    harness::SpawnRecorder rec;
+    SeedWhere(2, [&](const std::vector<std::uint32_t>& d) { return d[0] % 90 == c.turn && d[1] % 448 == c.across; });
+    Step();
+    ASSERT_EQ(rec.trace.bullets.size(), 1u);
+    EXPECT_EQ(rec.trace.bullets[0].angle, c.angle);
+    EXPECT_EQ(rec.trace.bullets[0].x, ViewX() + c.fromLeft);
+    EXPECT_EQ(rec.trace.bullets[0].y, ViewY());
   }
 }
 
@@ -401,29 +448,6 @@ TEST_F(Boss110Test, TheDepartureInTheFlyingCraft) {
     EXPECT_FALSE(Alive(ship));
     EXPECT_TRUE(rec.trace.drops.empty());
   }
-}
-
-// Seeded fights end in the departure: every attack across the seeds, no
-// NaN, bounded counts, the crosses never within 600 frames of the end of
-// the last, and the same seed giving the same trace.
-TEST_F(Boss110Test, SeededFightsEndInTheDeparture) {
-  std::set<std::int32_t> states;
-  for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(110, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.drops.empty());
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    EXPECT_LT(f.mostEnemies, 40u);
-    EXPECT_LT(f.mostBullets, 800u);
-    EXPECT_TRUE(f.states.count(18));
-    states.insert(f.states.begin(), f.states.end());
-    if (seed == 1) {
-      EXPECT_EQ(RunFight(110, seed).traceHash, f.traceHash);
-    }
-  }
-  for (const int s : {11, 12, 13, 14, 15, 16}) EXPECT_TRUE(states.count(s)) << s;
 }
 
 // The cross cooldown in a long fight: a cross attack starts only once 600

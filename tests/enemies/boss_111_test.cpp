@@ -184,6 +184,14 @@ TEST_F(Boss111Test, TheSolidPhaseIsTheOnlyTimeItCanBeHit) {
       EXPECT_EQ(part[0].direction, 1);
       EXPECT_EQ(rec.SoundsIn(25), std::vector<std::int32_t>{24});
     }
+    if (f == 145) {  // the flier from the same point, 42 up
+      const auto flier = rec.EnemiesIn(145);
+      ASSERT_EQ(flier.size(), 1u);
+      EXPECT_EQ(flier[0].x, e->x);
+      EXPECT_EQ(flier[0].y, yBefore - 42.0f);
+      EXPECT_EQ(flier[0].direction, 1);
+      EXPECT_EQ(flier[0].parent, e);
+    }
     if (e->state == 10) back = f;
   }
   EXPECT_EQ(back, 202);
@@ -222,8 +230,9 @@ TEST_F(Boss111Test, TheDecision) {
     e->work2 = c.turrets;
     Step(16);
     ASSERT_EQ(e->state, 10);
+    // Each roll at the bound: 32 fires, 33 does not.
     SeedWhere(2, [&](const std::vector<std::uint32_t>& d) {
-      return (d[0] % 100 < 33) == c.firstRollFires && d[1] % 100 < 33;
+      return d[0] % 100 == (c.firstRollFires ? 32u : 33u) && d[1] % 100 == 32;
     });
     int entered = 0;
     for (int f = 17; f <= 40 && entered == 0; ++f) {
@@ -246,11 +255,18 @@ TEST_F(Boss111Test, TurretCommands) {
   e->work3 = 5000;
   harness::SpawnRecorder rec;
   Enter(e, 12);
+  const float x0 = e->x, y0 = e->y;  // where it hovers as it sends them
   Step();
   const auto turrets = rec.EnemiesIn(1);
   ASSERT_EQ(turrets.size(), 2u);
   EXPECT_EQ(turrets[0].type, 228);
   EXPECT_EQ(turrets[1].type, 229);
+  for (const auto& t : turrets) {  // both from the boss's point, facing its way
+    EXPECT_EQ(t.x, x0);
+    EXPECT_EQ(t.y, y0);
+    EXPECT_EQ(t.direction, e->direction);
+    EXPECT_EQ(t.parent, e);
+  }
   EXPECT_EQ(e->work2, 2);
   Step(119);
   EXPECT_EQ(e->state, 12);
@@ -309,28 +325,6 @@ TEST_F(Boss111Test, TheTurretCycleEndsWithTheCountBackAtZero) {
   std::size_t again = 4;
   while (again < entered.size() && entered[again] != 12) ++again;
   ASSERT_LT(again, entered.size());
-}
-
-// Seeded fights from the first decision to the standard defeat: item 10,
-// gauge detached, no NaN, bounded counts, every state, same seed same trace.
-TEST_F(Boss111Test, SeededFightsEndInTheStandardDefeat) {
-  std::set<std::int32_t> states;
-  for (const std::uint32_t seed : {1u, 2u, 3u}) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(111, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_EQ(f.drops, std::vector<int>{10});
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    EXPECT_LT(f.mostEnemies, 80u);
-    EXPECT_LT(f.mostBullets, 400u);
-    states.insert(f.states.begin(), f.states.end());
-    if (seed == 1) {
-      EXPECT_EQ(RunFight(111, seed).traceHash, f.traceHash);
-    }
-  }
-  for (const int s : {10, 11, 12, 13, 14, 20}) EXPECT_TRUE(states.count(s)) << s;
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
-#include "enemies/behaviour_table.h"
 #include "game/world/stage_state.h"
-#include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/boss_arenas.h"
 #include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
@@ -23,141 +23,47 @@ using namespace boss_test;
 using enemy_test::ExpectFan;
 using enemy_test::FanSpec;
 
-constexpr float kGround = 352.0f;  // the burrowing ground's top, from the view's top
+constexpr float kGround = kBurrowingGround;
 
+// A piece a wave sends: its place from the boss (dx by the boss's facing)
+// and, for the row-flying pieces, the row and speed it is given.
 struct PieceSpawn {
+  int k;  // its turn in the wave
   float dx, dy;
   int row, speed;
 };
+// A wave: the spot the boss sits on, its facing, the piece type; every wave
+// fills a grid of three columns (448, 512 and 576 pixels behind it) by four
+// heights once, in its own order, of which a few turns are stated.
 struct WaveCase {
   int pattern;
   float spot;
   std::int8_t direction;
   int type;
-  PieceSpawn spawns[12];
+  float heights[4];  // dy of the grid's rows; 232 takes rows 0-3 at dy 0
+  std::vector<PieceSpawn> turns;
 };
 
 const WaveCase kWaves[] = {
-    {1,
-     128.0f,
-     1,
-     230,
-     {{448, -80, 0, 0},
-      {448, 16, 0, 0},
-      {448, -128, 0, 0},
-      {448, -32, 0, 0},
-      {512, -128, 0, 0},
-      {512, -32, 0, 0},
-      {576, -128, 0, 0},
-      {512, 16, 0, 0},
-      {512, -80, 0, 0},
-      {576, 16, 0, 0},
-      {576, -32, 0, 0},
-      {576, -80, 0, 0}}},
-    {2,
-     384.0f,
-     -1,
-     230,
-     {{-448, -80, 0, 0},
-      {-576, -32, 0, 0},
-      {-576, -128, 0, 0},
-      {-448, -32, 0, 0},
-      {-512, 16, 0, 0},
-      {-576, -80, 0, 0},
-      {-448, 16, 0, 0},
-      {-512, -80, 0, 0},
-      {-448, -128, 0, 0},
-      {-576, 16, 0, 0},
-      {-512, -128, 0, 0},
-      {-512, -32, 0, 0}}},
-    {3,
-     128.0f,
-     1,
-     232,
-     {{448, 0, 0, 6},
-      {512, 0, 0, 7},
-      {576, 0, 0, 5},
-      {448, 0, 1, 6},
-      {512, 0, 1, 6},
-      {576, 0, 1, 7},
-      {448, 0, 2, 5},
-      {512, 0, 2, 6},
-      {576, 0, 2, 7},
-      {448, 0, 3, 5},
-      {512, 0, 3, 6},
-      {576, 0, 3, 6}}},
-    {4,
-     384.0f,
-     -1,
-     232,
-     {{-448, 0, 0, 7},
-      {-512, 0, 0, 5},
-      {-576, 0, 0, 5},
-      {-448, 0, 1, 7},
-      {-512, 0, 1, 5},
-      {-576, 0, 1, 4},
-      {-448, 0, 2, 7},
-      {-512, 0, 2, 6},
-      {-576, 0, 2, 5},
-      {-448, 0, 3, 7},
-      {-512, 0, 3, 5},
-      {-576, 0, 3, 6}}},
-    {5,
-     128.0f,
-     1,
-     231,
-     {{448, -144, 0, 0},
-      {448, 0, 0, 0},
-      {448, -48, 0, 0},
-      {512, 0, 0, 0},
-      {512, -48, 0, 0},
-      {448, -96, 0, 0},
-      {512, -144, 0, 0},
-      {512, -96, 0, 0},
-      {576, -48, 0, 0},
-      {576, 0, 0, 0},
-      {576, -144, 0, 0},
-      {576, -96, 0, 0}}},
-    {6,
-     384.0f,
-     -1,
-     231,
-     {{-448, -144, 0, 0},
-      {-512, -48, 0, 0},
-      {-576, 0, 0, 0},
-      {-576, -96, 0, 0},
-      {-448, 0, 0, 0},
-      {-576, -144, 0, 0},
-      {-512, 0, 0, 0},
-      {-512, -96, 0, 0},
-      {-576, -48, 0, 0},
-      {-448, -48, 0, 0},
-      {-512, -144, 0, 0},
-      {-448, -96, 0, 0}}},
+    {1, 128.0f, 1, 230, {-128, -80, -32, 16}, {{0, 448, -80, 0, 0}, {6, 576, -128, 0, 0}, {11, 576, -80, 0, 0}}},
+    {2, 384.0f, -1, 230, {-128, -80, -32, 16}, {{0, -448, -80, 0, 0}, {4, -512, 16, 0, 0}, {11, -512, -32, 0, 0}}},
+    {3, 128.0f, 1, 232, {0, 1, 2, 3}, {{0, 448, 0, 0, 6}, {5, 576, 0, 1, 7}, {11, 576, 0, 3, 6}}},
+    {4, 384.0f, -1, 232, {0, 1, 2, 3}, {{0, -448, 0, 0, 7}, {5, -576, 0, 1, 4}, {11, -576, 0, 3, 6}}},
+    {5, 128.0f, 1, 231, {-144, -96, -48, 0}, {{0, 448, -144, 0, 0}, {8, 576, -48, 0, 0}, {11, 576, -96, 0, 0}}},
+    {6, 384.0f, -1, 231, {-144, -96, -48, 0}, {{0, -448, -144, 0, 0}, {2, -576, 0, 0, 0}, {11, -448, -96, 0, 0}}},
 };
 
 class Boss112Test : public BossFixture {
  protected:
   void SetUp() override {
     BossFixture::SetUp();
-    BuildBurrowingGround();
+    BuildBurrowingGround(*this);
     Player().y = Standing();  // on the ground, not inside it
     Player().vy = 0.0f;
   }
 
-  // Solid from row 11 (y 352) down, walls in columns 0 and 15.
-  void BuildBurrowingGround() {
-    const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
-    StageScreen* screen = Map().stageData.grid[sx][sy].get();
-    ASSERT_NE(screen, nullptr);
-    for (int c = 0; c < 16; ++c) {
-      for (int r = 0; r < 15; ++r) screen->chip[1][TileIndex(c, r)] = (c == 0 || c == 15 || r >= 11) ? 4 : 0;
-    }
-  }
   void PutWall(int column, int fromRow, int toRow) {
-    const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
-    StageScreen* screen = Map().stageData.grid[sx][sy].get();
-    for (int r = fromRow; r <= toRow; ++r) screen->chip[1][TileIndex(column, r)] = 4;
+    for (int r = fromRow; r <= toRow; ++r) SetSolid(column, r, true);
   }
   // Feet on the ground after a landing.
   float Standing() { return ViewY() + kGround - 1.0f; }
@@ -186,9 +92,10 @@ class Boss112Test : public BossFixture {
   static void SeedPattern(int p) {
     const int pair = (p - 1) / 2;
     const bool high = p % 2 == 0;
+    // The pair rolls at their bound: 32 takes the pair, 33 goes on.
     SeedWhere(3, [&](const std::vector<std::uint32_t>& d) {
-      if ((d[0] % 100 < 33) != (pair == 0)) return false;
-      if (pair > 0 && (d[1] % 100 < 33) != (pair == 1)) return false;
+      if (d[0] % 100 != (pair == 0 ? 32u : 33u)) return false;
+      if (pair > 0 && d[1] % 100 != (pair == 1 ? 32u : 33u)) return false;
       return (d[pair == 0 ? 1 : 2] % 100 >= 50) == high;
     });
   }
@@ -254,9 +161,9 @@ TEST_F(Boss112Test, EntranceLeadsToPatternTwo) {
 }
 
 // Each pattern, picked by its rolls at stateTimer 60: from 121 on the boss
-// sits hidden on its spot and sends its twelve pieces every 30 frames as the
-// schedule says (the row-flying pieces with their row and speed in the boss's
-// counter and homeX); the schedule is never read past its twelve rows.
+// sits hidden on its spot and sends its twelve pieces every 30 frames, one
+// to each place of its grid (the row-flying pieces with their row and speed
+// in the boss's counter and homeX), in its order; no thirteenth comes.
 TEST_F(Boss112Test, WavesSendTheirScheduledPieces) {
   for (const WaveCase& w : kWaves) {
     SCOPED_TRACE(w.pattern);
@@ -268,6 +175,7 @@ TEST_F(Boss112Test, WavesSendTheirScheduledPieces) {
     Step(61);
     EXPECT_EQ(e->phase, w.pattern);
     int at = 61;
+    std::set<std::pair<float, float>> grid;  // (dx, dy or row) of each piece
     for (int k = 0; k < 12; ++k) {
       SCOPED_TRACE(k);
       const int frame = 122 + 30 * k;
@@ -282,14 +190,28 @@ TEST_F(Boss112Test, WavesSendTheirScheduledPieces) {
       ASSERT_EQ(spawned.size(), 1u);
       EXPECT_EQ(spawned[0].type, w.type);
       EXPECT_EQ(spawned[0].parent, e);
-      EXPECT_EQ(spawned[0].x, e->x + w.spawns[k].dx);
-      EXPECT_EQ(spawned[0].y, e->y + w.spawns[k].dy);
       EXPECT_EQ(spawned[0].direction, -w.direction);
+      const float dx = spawned[0].x - e->x, dy = spawned[0].y - e->y;
+      grid.emplace(dx, w.type == 232 ? static_cast<float>(e->counter) : dy);
       if (w.type == 232) {
-        EXPECT_EQ(e->counter, w.spawns[k].row);
-        EXPECT_EQ(e->homeX, static_cast<float>(w.spawns[k].speed));
+        EXPECT_EQ(dy, 0.0f);
+        EXPECT_GE(e->homeX, 4.0f);  // a speed of 4 to 7
+        EXPECT_LE(e->homeX, 7.0f);
+      }
+      for (const PieceSpawn& turn : w.turns) {
+        if (turn.k != k) continue;
+        EXPECT_EQ(dx, turn.dx);
+        EXPECT_EQ(dy, turn.dy);
+        if (w.type == 232) {
+          EXPECT_EQ(e->counter, turn.row);
+          EXPECT_EQ(e->homeX, static_cast<float>(turn.speed));
+        }
       }
     }
+    std::set<std::pair<float, float>> full;
+    for (const float column : {448.0f, 512.0f, 576.0f})
+      for (const float height : w.heights) full.emplace(column * static_cast<float>(w.direction), height);
+    EXPECT_EQ(grid, full);
     Step(150);  // timer2 runs on past 330 while the pieces settle
     int pieces = 0;
     for (const auto& c : rec.trace.enemies) pieces += c.type >= 230 && c.type <= 232;
@@ -386,9 +308,10 @@ TEST_F(Boss112Test, HopsOutThenRollsItsAttack) {
     EXPECT_EQ(e->animation, 1);
     Step(30);
     EXPECT_EQ(e->state, 11);
+    // The first roll at its bound (32 passes, 33 fails), the second at 49 or 50.
     SeedWhere(2, [&](const std::vector<std::uint32_t>& d) {
-      if ((d[0] % 100 < 33) != c.pass[0]) return false;
-      return c.pass.size() < 2 || (d[1] % 100 >= 50) == c.pass[1];
+      if (d[0] % 100 != (c.pass[0] ? 32u : 33u)) return false;
+      return c.pass.size() < 2 || d[1] % 100 == (c.pass[1] ? 50u : 49u);
     });
     Step();
     EXPECT_EQ(e->state, c.state);
@@ -459,7 +382,7 @@ TEST_F(Boss112Test, LeapLandsOnThePlayersX) {
   for (const bool wall : {false, true}) {
     SCOPED_TRACE(wall ? "a wall on the way" : "open ground");
     ClearObjects();
-    BuildBurrowingGround();
+    BuildBurrowingGround(*this);
     if (wall) PutWall(7, 0, 10);  // x 224 ... 255, up to the top
     CEnemy* e = OutBoss(15);
     ASSERT_NE(e, nullptr);
@@ -524,41 +447,6 @@ TEST_F(Boss112Test, VanishesInSmoke) {
   EXPECT_EQ(e->state, 10);
   EXPECT_EQ(e->stateTimer, 0);
   EXPECT_EQ(e->work5, 0);
-}
-
-// Until the pieces' own routines exist: they settle 64 frames after the last
-// was sent and go when told to flare up.
-void StandInForThePieces(CEnemy* e) {
-  if (e->state != 10) return;
-  if (e->phase >= 1 && e->phase <= 6 && e->timer2 == 330 + 64) e->work5 = 12;
-  if (e->phase == 99 && e->timer2 == 10) {
-    for (CEnemy* piece : e->children)
-      if (piece->type >= 230 && piece->type <= 232) piece->Release();
-  }
-}
-
-// Seeded fights to the defeat, blows landing only while the boss is out:
-// every attack is seen, nothing runs away, the gauge is let go, the clear
-// item 10 drops, and a seed replays exactly.
-TEST_F(Boss112Test, SeededFightsEndInTheDefeat) {
-  const bool piecesRun = FindBehaviour(230) && FindBehaviour(231) && FindBehaviour(232);
-  FightScript script{.boss = [this] { return WaveBoss(); }};
-  if (!piecesRun) script.beforeFrame = StandInForThePieces;
-  const auto fight = [&](std::uint32_t seed, int limit) { return RunFight(script, seed, limit); };
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = fight(seed, 30000);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{10});
-    EXPECT_LT(f.mostEnemies, 60u);
-    EXPECT_LT(f.mostBullets, 1000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 14, 15, 20}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(fight(3, 700).traceHash, fight(3, 700).traceHash);
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ constexpr int kSecondForm = 121;
 
 // Where the boss stood when its update in a frame began (its updates change
 // only its velocity: the move pass moves it).
-struct Spot {
-  float x, y;
-};
 
 class Boss120Test : public BossFixture {
  protected:
@@ -40,45 +37,19 @@ class Boss120Test : public BossFixture {
     EnemyPattern(kBossBank, kSecondForm % 100).flags |= kNeverCulled;
   }
 
-  std::vector<CEnemy*> OfType(int type) {
-    std::vector<CEnemy*> found;
-    for (CEnemy* o : Enemies().objects)
-      if (o->type == type) found.push_back(o);
-    return found;
-  }
-
   // Steps `frames` frames, noting where `e` stood in each (index = frame
   // counted from the recorder's start, which the caller passes as `first`).
-  void StepNoting(CEnemy* e, int frames, std::map<int, Spot>& spots, int first) {
+  void StepNoting(CEnemy* e, int frames, std::map<int, Place>& spots, int first) {
     for (int i = 0; i < frames; ++i) {
       spots[first + i] = {e->x, e->y};
       Step();
     }
   }
 
-  // Runs an attack from its first frame to the decision; the frame it got
-  // back (0 if not within `limit`) and where the boss stood meanwhile.
-  int RunAttack(CEnemy* e, int state, std::map<int, Spot>& spots, int limit = 400) {
-    Enter(e, state);
-    for (int frame = 1; frame <= limit; ++frame) {
-      StepNoting(e, 1, spots, frame);
-      if (e->state == 10) return frame;
-    }
-    return 0;
-  }
-
   static std::vector<SpawnTrace::Enemy> ChildrenOf(const harness::SpawnRecorder& rec, const CEnemy* e) {
     std::vector<SpawnTrace::Enemy> found;
     for (const auto& c : rec.trace.enemies)
       if (c.parent == e) found.push_back(c);
-    return found;
-  }
-
-  // The bullets the boss fired itself (some kinds split into more).
-  static std::vector<SpawnTrace::Bullet> BulletsFrom(const harness::SpawnRecorder& rec, const CEnemy* e) {
-    std::vector<SpawnTrace::Bullet> found;
-    for (const auto& b : rec.trace.bullets)
-      if (b.firer == e) found.push_back(b);
     return found;
   }
 
@@ -228,7 +199,7 @@ TEST_F(Boss120Test, GiantShardLaunchers) {
   CEnemy* e = EnteredBoss(kGiant);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   EXPECT_EQ(RunAttack(e, 11, at), 151);
   const auto launchers = ChildrenOf(rec, e);
   ASSERT_EQ(launchers.size(), 3u);
@@ -252,14 +223,14 @@ TEST_F(Boss120Test, GiantHeadShots) {
   CEnemy* e = EnteredBoss(kGiant);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   EXPECT_EQ(RunAttack(e, 12, at), 251);
   const auto bullets = BulletsFrom(rec, e);
   ASSERT_EQ(bullets.size(), 4u);
   std::size_t i = 0;
   for (const int frame : {81, 121, 161, 201}) {
     SCOPED_TRACE(frame);
-    const Spot s = at[frame];
+    const Place s = at[frame];
     const FanSpec shot{40, 54, 6, 3.0f, -90.0f, -240.0f, 0.0f, AimFrom(s.x, s.y), 0.0f, 1};
     EXPECT_EQ(bullets[i].frame, frame);
     ExpectFan(bullets, i, shot, e, s.x, s.y, e->direction);
@@ -275,7 +246,7 @@ TEST_F(Boss120Test, GiantHeadShots) {
 // 0, speed 3, damage 6, 20 out, straight ahead +-10 degrees by a fresh roll
 // each, sound 39 each; back on the 251st frame.
 TEST_F(Boss120Test, GiantBodySpray) {
-  const std::map<int, std::vector<Spot>> points = {
+  const std::map<int, std::vector<Place>> points = {
       {0, {{-90.0f, -290.0f}, {-40.0f, -283.0f}}},
       {3, {{106.0f, -240.0f}}},
       {6, {{94.0f, -210.0f}}},
@@ -300,13 +271,13 @@ TEST_F(Boss120Test, GiantBodySpray) {
     for (auto& r : rolls) r = Random() % 20;
     SeedRandom(11);
     harness::SpawnRecorder rec;
-    std::map<int, Spot> at;
+    std::map<int, Place> at;
     EXPECT_EQ(RunAttack(e, 14, at), 251);
     ASSERT_EQ(rec.trace.bullets.size(), 64u);
     EXPECT_EQ(CountSound(rec, 39), 64);
     std::size_t i = 0;
     for (int t = 45; t <= 219; t += 3) {
-      for (const Spot& p : points.at(t % 33)) {
+      for (const Place& p : points.at(t % 33)) {
         const float angle = 90.0f - 90.0f * facing + static_cast<float>(rolls[i]) - 10.0f;
         const FanSpec shot{29, 0, 6, 3.0f, p.x, p.y, 20.0f, angle, 0.0f, 1};
         EXPECT_EQ(rec.trace.bullets[i].frame, t + 1);
@@ -333,7 +304,7 @@ TEST_F(Boss120Test, TheChangeHandsTheFightToTheSecondForm) {
   harness::SpawnRecorder rec;
   const std::int32_t ageAtChange = e->age;
   e->hp = 0;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   StepNoting(e, 1, at, 1);
   EXPECT_EQ(e->state, 20);
   EXPECT_EQ(e->work3, 2);
@@ -496,7 +467,7 @@ TEST_F(Boss120Test, SecondFormBalls) {
   CEnemy* e = EnteredBoss(kSecondForm, 440.0f);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   EXPECT_EQ(RunAttack(e, 11, at), 151);
   const auto balls = ChildrenOf(rec, e);
   ASSERT_EQ(balls.size(), 3u);
@@ -531,7 +502,7 @@ TEST_F(Boss120Test, SecondFormFansAndArc) {
     for (auto& r : rolls) r = Random() % 50;
     SeedRandom(5);
     harness::SpawnRecorder rec;
-    std::map<int, Spot> at;
+    std::map<int, Place> at;
     EXPECT_EQ(RunAttack(e, c.state, at), c.back);
     EXPECT_EQ(e->work2, c.arcAfter);
     const auto bullets = BulletsFrom(rec, e);
@@ -539,7 +510,7 @@ TEST_F(Boss120Test, SecondFormFansAndArc) {
     for (const auto& snd : rec.trace.sounds) EXPECT_GE(snd.frame, 31);  // bullets may sound as they go
     EXPECT_EQ(rec.SoundsIn(31), std::vector<std::int32_t>{c.sound});
     for (const auto& b : bullets) EXPECT_EQ(b.frame, 31);
-    const Spot s = at[31];
+    const Place s = at[31];
     if (c.state == 12) {
       ExpectFan(bullets, 0, {48, 55, 6, 3.0f, -80.0f, -120.0f, 0.0f, 130.0f, 10.0f, 6}, e, s.x, s.y, e->direction);
     } else if (c.state == 13) {
@@ -567,7 +538,7 @@ TEST_F(Boss120Test, SecondFormDefeatUnderTheWhite) {
   Step(3);
   harness::SpawnRecorder rec;
   e->hp = 0;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   StepNoting(e, 1, at, 1);
   ASSERT_EQ(rec.trace.music.size(), 1u);
   EXPECT_EQ(rec.trace.music[0].path, "");
@@ -629,85 +600,6 @@ TEST_F(Boss120Test, SecondFormDefeatUnderTheWhite) {
     EXPECT_GE(fx.x, at[static_cast<int>(fx.frame)].x - 191.0f);
     EXPECT_LE(fx.x, at[static_cast<int>(fx.frame)].x + 192.0f);
   }
-}
-
-// --- the whole fight ---
-
-// The fixture's fight (defeated: the fight ended, one way or another) and
-// what the change of forms showed.
-struct WholeFight : Fight {
-  bool changed = false, finished = false;
-  std::set<std::int32_t> giantStates, secondStates;
-  std::vector<std::int32_t> secondDecisions;  // the attacks the second form chose, in order
-  bool musicStoppedBeforeChange = false;
-  bool inputOn = false;
-};
-
-class Boss120FightTest : public Boss120Test {
- protected:
-  // From the giant's first decision to the second form's item: a player
-  // walking to and fro, a blow on the boss in play every 40 frames.
-  WholeFight RunWholeFight(std::uint32_t seed, int limit = 20000) {
-    WholeFight f;
-    bool second = false;
-    std::int32_t before = 0;
-    FightScript script{.boss = [this] { return EnteredBoss(kGiant); }};
-    script.next = [&](CEnemy*, const SpawnTrace& trace) -> CEnemy* {
-      CEnemy* boss = nullptr;
-      const auto bosses = OfType(second ? kSecondForm : kGiant);
-      if (bosses.empty()) {
-        if (second) {
-          f.finished = true;
-          f.inputOn = g_World.inputEnabled == 1;
-          return nullptr;
-        }
-        f.changed = true;
-        f.musicStoppedBeforeChange = !trace.music.empty();
-        const auto seconds = OfType(kSecondForm);
-        if (seconds.size() != 1u) return nullptr;
-        second = true;
-        boss = seconds[0];
-        before = boss->state;
-      } else {
-        boss = bosses[0];
-      }
-      (second ? f.secondStates : f.giantStates).insert(boss->state);
-      if (second && before == 10 && boss->state != 10) f.secondDecisions.push_back(boss->state);
-      before = boss->state;
-      return boss;
-    };
-    static_cast<Fight&>(f) = RunFight(script, seed, limit);
-    return f;
-  }
-};
-
-// Seeded fights end in item 12 through the change; every attack of both
-// forms is seen; the arc never comes twice running; a seed replays exactly.
-TEST_F(Boss120FightTest, SeededFightsEndInItemTwelve) {
-  std::set<std::int32_t> giant, second;
-  std::size_t decisions = 0;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    const WholeFight f = RunWholeFight(seed);
-    ASSERT_TRUE(f.changed);
-    ASSERT_TRUE(f.finished);
-    EXPECT_FALSE(f.musicStoppedBeforeChange);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_TRUE(f.inputOn);
-    EXPECT_EQ(f.drops, std::vector<int>{12});
-    EXPECT_LT(f.mostEnemies, 100u);
-    EXPECT_LT(f.mostBullets, 1000u);
-    for (std::size_t i = 1; i < f.secondDecisions.size(); ++i)
-      EXPECT_FALSE(f.secondDecisions[i] == 13 && f.secondDecisions[i - 1] == 13) << "decision " << i;
-    decisions += f.secondDecisions.size();
-    giant.insert(f.giantStates.begin(), f.giantStates.end());
-    second.insert(f.secondStates.begin(), f.secondStates.end());
-  }
-  for (const int s : {10, 11, 12, 14, 20}) EXPECT_TRUE(giant.count(s)) << "giant state " << s;
-  for (const int s : {10, 11, 12, 13, 14, 20}) EXPECT_TRUE(second.count(s)) << "second form state " << s;
-  EXPECT_GT(decisions, 20u);
-  EXPECT_EQ(RunWholeFight(3, 400).traceHash, RunWholeFight(3, 400).traceHash);
 }
 
 }  // namespace

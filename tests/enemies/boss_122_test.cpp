@@ -23,35 +23,13 @@ using enemy_test::SeedGiving;
 
 constexpr int kSorcerer = 122;
 
-struct Spot {
-  float x, y;
-};
-
 class Boss122Test : public BossFixture {
  protected:
   // One frame; where the boss stood when its update began.
-  Spot StepAt(CEnemy* e) {
-    const Spot s{e->x, e->y};
+  Place StepAt(CEnemy* e) {
+    const Place s{e->x, e->y};
     Step();
     return s;
-  }
-
-  // Runs an attack from its first frame until the boss is back in state 10.
-  int RunAttack(CEnemy* e, int state, std::map<int, Spot>& at, int limit = 400) {
-    Enter(e, state);
-    for (int frame = 1; frame <= limit; ++frame) {
-      at[frame] = StepAt(e);
-      if (e->state == 10) return frame;
-    }
-    return 0;
-  }
-
-  // The bullets the boss fired itself (some kinds split into more).
-  static std::vector<SpawnTrace::Bullet> BulletsFrom(const harness::SpawnRecorder& rec, const CEnemy* e) {
-    std::vector<SpawnTrace::Bullet> found;
-    for (const auto& b : rec.trace.bullets)
-      if (b.firer == e) found.push_back(b);
-    return found;
   }
 
   bool AnyOfType(int type) {
@@ -71,7 +49,7 @@ TEST_F(Boss122Test, EntranceDescendsRaisesItsPartAndLowersIt) {
   harness::SpawnRecorder rec;
   CEnemy* e = SpawnBoss(kSorcerer, 256.0f, 300.0f);
   ASSERT_NE(e, nullptr);
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   std::map<int, int> animations, counters;
   int gauge = 0;
   for (int frame = 1; frame <= 300 && gauge == 0; ++frame) {
@@ -138,7 +116,7 @@ TEST_F(Boss122Test, TeleportStaysInTheBoxAndCannotBeHitMeanwhile) {
     ASSERT_NE(e, nullptr);
     SeedRandom(SeedGiving({{384, s.rx}, {160, s.ry}}));
     harness::SpawnRecorder rec;
-    std::map<int, Spot> at;  // where it stood after each frame's update
+    std::map<int, Place> at;  // where it stood after each frame's update
     std::map<int, int> alpha, shootable, harmful;
     for (int frame = 1; frame <= 111; ++frame) {
       Step();
@@ -168,7 +146,7 @@ TEST_F(Boss122Test, TeleportStaysInTheBoxAndCannotBeHitMeanwhile) {
   }
 }
 
-// After the teleport: r < 33 the sweeping cross, r < 50 the side bursts,
+// After the teleport: r < 33 the sweeping cross, r < 50 the bursts up and down,
 // otherwise the slow burst, each from a cleared start.
 TEST_F(Boss122Test, ChoiceAfterTheTeleport) {
   const struct {
@@ -196,11 +174,11 @@ TEST_F(Boss122Test, ChoiceAfterTheTeleport) {
   }
 }
 
-// States 12 and 13: a pair of kind 51 to the sides with sound 18 at timer2
-// 2, 6, 10 and 14, ending at 90; four slow kind 53 with sound 26 at 2,
-// ending at 120. The end frame marks phase 2 and the next goes back to
+// States 12 and 13: a pair of kind 51 up and down with sound 18 at timer2
+// 2, 6, 10 and 14, ending at 90; four slow kind 53 along the diagonals with
+// sound 26 at 2, ending at 120. The end frame marks phase 2 and the next goes back to
 // state 10 counted from 1.
-TEST_F(Boss122Test, SideBurstsAndSlowBurst) {
+TEST_F(Boss122Test, BurstsUpAndDownAndSlowDiagonalBurst) {
   const struct {
     int state, back, sound;
     std::vector<int> frames;
@@ -215,7 +193,7 @@ TEST_F(Boss122Test, SideBurstsAndSlowBurst) {
     CEnemy* e = EnteredBoss(kSorcerer, 256.0f);
     ASSERT_NE(e, nullptr);
     harness::SpawnRecorder rec;
-    std::map<int, Spot> at;
+    std::map<int, Place> at;
     EXPECT_EQ(RunAttack(e, c.state, at), c.back);
     EXPECT_EQ(e->stateTimer, 1);
     EXPECT_EQ(e->timer2, 0);
@@ -244,7 +222,7 @@ TEST_F(Boss122Test, SweepingCrossTurnsAfterThePlayer) {
   harness::SpawnRecorder rec;
   Enter(e, 11);
   std::map<int, float> heading;
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   int back = 0;
   float firstAim = 0.0f;
   for (int frame = 1; frame <= 300 && back == 0; ++frame) {
@@ -311,7 +289,7 @@ TEST_F(Boss122Test, DefeatDriftsOffTheRightEdgeBeforeTheFlash) {
   EXPECT_EQ(e->shootable, 0);
   EXPECT_EQ(e->phase, -1);
 
-  std::map<int, Spot> at;
+  std::map<int, Place> at;
   std::map<int, int> white;
   int pastEdge = 0, gone = 0;
   for (int frame = 3; frame <= 1200 && gone == 0; ++frame) {
@@ -361,28 +339,6 @@ TEST_F(Boss122Test, DefeatDriftsOffTheRightEdgeBeforeTheFlash) {
   EXPECT_EQ(white[pastEdge + 255], 1);
   EXPECT_EQ(white[pastEdge + 256], 0);
   EXPECT_EQ(at[pastEdge + 127].x, at[pastEdge + 200].x);  // it stopped
-}
-
-// Seeded fights end with no item, the input and event objects back on; every
-// attack is seen; a seed replays exactly.
-TEST_F(Boss122Test, SeededFightsEndWithoutAnItem) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    g_World.eventObjectsEnabled = 0;
-    const Fight f = RunFight(kSorcerer, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_TRUE(f.drops.empty());
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    EXPECT_EQ(g_World.eventObjectsEnabled, 1);
-    EXPECT_LT(f.mostEnemies, 50u);
-    EXPECT_LT(f.mostBullets, 1000u);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 20}) EXPECT_TRUE(states.count(s)) << "state " << s;
-  EXPECT_EQ(RunFight(kSorcerer, 3, 400).traceHash, RunFight(kSorcerer, 3, 400).traceHash);
 }
 
 }  // namespace

@@ -29,18 +29,10 @@ class Boss123Test : public BossFixture {
     return e;
   }
 
-  bool StepUntilThat(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-
   // Runs to the update in which the boss decides, with random draws that
   // pass `rolls`; the state it chose.
   std::int32_t NextDecision(CEnemy* e, int draws, const DrawTest& rolls) {
-    EXPECT_TRUE(StepUntilThat([&] { return e->state == 10 && e->stateTimer == 16; }, 2000));
+    EXPECT_TRUE(StepUntil([&] { return e->state == 10 && e->stateTimer == 16; }, 2000));
     SeedWhere(draws, rolls);
     Step();
     return e->state;
@@ -210,7 +202,7 @@ TEST_F(Boss123Test, SweepIsLikelierWhenThePlayerIsHigh) {
     Enemies().Clear();
     CEnemy* e = ArmedBoss();
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(StepUntilThat([&] { return e->stateTimer == 16; }, 100));
+    ASSERT_TRUE(StepUntil([&] { return e->stateTimer == 16; }, 100));
     SeedWhere(2, [&](const std::vector<std::uint32_t>& d) { return d[0] % 100 >= 33 && d[1] % 100 == c.roll; });
     Player().y = ViewY() + c.playerFromTop;
     Step();
@@ -227,7 +219,7 @@ TEST_F(Boss123Test, BeamsSweepFrom110DegreesInPairs) {
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(NextDecision(e, 2, PicksBeams), 15);
   harness::SpawnRecorder rec;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10; }, 400));
+  ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 400));
   EXPECT_EQ(rec.trace.frame, 152);
   EXPECT_EQ(rec.SoundsIn(1), std::vector<std::int32_t>{30});
   std::vector<SpawnTrace::Bullet> beams;  // the marked kind sheds bullets of its own
@@ -254,7 +246,7 @@ TEST_F(Boss123Test, BeamsSweepFrom110DegreesInPairs) {
 }
 
 // The slam: the arm's command 1 while the boss rises slowly, command 2 at
-// the 100th count while it drops back to its standing height; the hand
+// the 100th count (counted from its first frame on) while it drops back to its standing height; the hand
 // reports the slam over 46 updates after its blow, and the boss decides
 // again 61 updates after that. The sweep holds command 4 until its count
 // passes 240 and command 5 for 90 frames more.
@@ -273,8 +265,8 @@ TEST_F(Boss123Test, SlamWaitsForTheHandThenSixtyOneFrames) {
     if (slam == 0 && e->work3 == 2) slam = frame;
     if (over == 0 && e->work3 == 3) over = frame;
   }
-  EXPECT_EQ(slam, 102);
-  EXPECT_NEAR(highest, y0 - 0.2f * 101.0f, 0.01f);
+  EXPECT_EQ(slam, 101);
+  EXPECT_NEAR(highest, y0 - 0.2f * 100.0f, 0.01f);
   EXPECT_GT(over, slam);
   EXPECT_EQ(e->state, 10);
   EXPECT_EQ(frame - over, 61);
@@ -304,7 +296,7 @@ TEST_F(Boss123Test, QuakeComesWhenWeakAndOld) {
   ASSERT_NE(e, nullptr);
   const float y0 = e->y;
   e->hp = 139;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10 && e->stateTimer == 16; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return e->state == 10 && e->stateTimer == 16; }, 100));
   e->age = 1100;
   harness::SpawnRecorder rec;
   Step();

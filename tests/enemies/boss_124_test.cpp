@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
 
 using namespace boss_test;
+using enemy_test::ExpectStartsFrom;
 
 // The form's hit points, other than the boss's own so that the gauge shows
 // whose they are.
@@ -61,14 +64,6 @@ class Boss124Test : public BossFixture {
     return form;
   }
 
-  bool StepUntilThat(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-
   int Sounds(const harness::SpawnRecorder& rec, int number) {
     int n = 0;
     for (const auto& s : rec.trace.sounds) n += s.number == number;
@@ -107,8 +102,20 @@ TEST_F(Boss124Test, FirstFormAsksForTheGaugeAndHandsOverAt140) {
   EXPECT_EQ(rec.trace.music[0].path, "data/BGM/boss02.ogg");
   CEnemy* form = Find(245);
   ASSERT_NE(form, nullptr);
+  // Fades in by 2 an update from its first (in frame 11): fully visible on
+  // its 127th; then it waits and hops in at 4 across and 7.5 up.
+  EXPECT_EQ(form->alpha, 2);
+  Step(125);
+  EXPECT_EQ(form->alpha, 252);
+  EXPECT_EQ(form->phase, 0);
+  Step();
+  EXPECT_EQ(form->alpha, 255);
+  EXPECT_EQ(form->phase, 1);
+  ASSERT_TRUE(StepUntil([&] { return form->phase == 2; }, 100));
+  EXPECT_EQ(form->vx, 4.0f);
+  EXPECT_EQ(form->vy, -7.5f);
 
-  ASSERT_TRUE(StepUntilThat([&] { return boss->phase == 2; }, 600));
+  ASSERT_TRUE(StepUntil([&] { return boss->phase == 2; }, 600));
   EXPECT_EQ(g_World.display.gaugeHealth, &boss->hp);
   EXPECT_EQ(g_World.display.gaugeMaximum, kFormHp);
   EXPECT_EQ(g_World.inputEnabled, 1);
@@ -122,10 +129,11 @@ TEST_F(Boss124Test, FirstFormAsksForTheGaugeAndHandsOverAt140) {
   EXPECT_EQ(boss->state, 0);
 
   rec.trace.Clear();
-  ASSERT_TRUE(StepUntilThat([] { return g_World.stageState == StageState::Play; }, 200));
+  ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 200));
   Damage(form, static_cast<std::int16_t>(form->hp - 140));
   Step();
   EXPECT_EQ(form->state, 20);
+  EXPECT_EQ(form->vy, -5.0f + 0.5f);  // the fall's hop, with its first frame of gravity
   EXPECT_EQ(boss->hp, 140);
   ASSERT_FALSE(rec.trace.music.empty());
   EXPECT_EQ(rec.trace.music.back().path, "");
@@ -192,7 +200,7 @@ TEST_F(Boss124Test, OneBlowBelowOneStillHandsOverThenTheDefeatEnds) {
   CEnemy* boss = nullptr;
   CEnemy* form = FormInPlay(&boss);
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(StepUntilThat([] { return g_World.stageState == StageState::Play; }, 200));
+  ASSERT_TRUE(StepUntil([] { return g_World.stageState == StageState::Play; }, 200));
   harness::SpawnRecorder rec;
   Damage(form, 300);
   ASSERT_EQ(form->hp, kFormHp - 300);
@@ -228,7 +236,7 @@ TEST_F(Boss124Test, FormThatFallsAtOnceStillGivesTheControlsBack) {
   FormPattern().hitPoints = 100;
   harness::SpawnRecorder rec;
   CEnemy* boss = SpawnBoss(124, 100.0f, 100.0f);
-  ASSERT_TRUE(StepUntilThat([&] { return boss->state == 1; }, 800));
+  ASSERT_TRUE(StepUntil([&] { return boss->state == 1; }, 800));
   EXPECT_EQ(g_World.inputEnabled, 1);
   EXPECT_EQ(g_World.display.gaugeHealth, &boss->hp);
   EXPECT_EQ(boss->hp, 100);
@@ -268,7 +276,18 @@ TEST_F(Boss124Test, FirstFormRunsOrHopsAndShootsAhead) {
   Step();
   ASSERT_EQ(form->state, 11);
   EXPECT_EQ(form->animation, 4);
-  ASSERT_TRUE(StepUntilThat([&] { return form->state == 10; }, 300));
+  std::map<int, Place> at;  // where the form stood as each frame began
+  std::map<int, std::int8_t> facing;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (form->state == 11) {
+          EXPECT_EQ(form->vx, 2.5f * static_cast<float>(form->direction));  // runs at 2.5
+        }
+        at[static_cast<int>(rec.trace.frame) + 1] = {form->x, form->y};
+        facing[static_cast<int>(rec.trace.frame) + 1] = form->direction;
+        return form->state == 10;
+      },
+      300));
   EXPECT_EQ(rec.trace.frame, 1 + 161);
   ASSERT_EQ(rec.trace.bullets.size(), 3u);
   const int shotAt[] = {41, 81, 121};
@@ -279,19 +298,29 @@ TEST_F(Boss124Test, FirstFormRunsOrHopsAndShootsAhead) {
     EXPECT_EQ(b.kind, 0);
     EXPECT_EQ(b.damage, 4);
     EXPECT_EQ(b.speed, 7.0f);
+    EXPECT_EQ(b.angle, 90.0f - 90.0f * static_cast<float>(facing[static_cast<int>(b.frame)]));  // ahead
+    ExpectStartsFrom(b, at[static_cast<int>(b.frame)].x, at[static_cast<int>(b.frame)].y - 24.0f, 20.0f);
     EXPECT_EQ(rec.SoundsIn(b.frame), std::vector<std::int32_t>{16});
   }
   EXPECT_EQ(puppet->hp, form->hp);
 
   // Hops.
-  ASSERT_TRUE(StepUntilThat([&] { return form->stateTimer == 15; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return form->stateTimer == 15; }, 100));
   SeedWhere(2, [](const std::vector<std::uint32_t>& d) { return d[0] % 100 >= 33 && d[1] % 100 < 50; });
   Step();
   ASSERT_EQ(form->state, 12);
   rec.trace.Clear();
+  Step();  // the first hop: 1.5 across, 10 up, then 0.51 of gravity a frame
+  EXPECT_EQ(std::fabs(form->vx), 1.5f);
+  const float vy = form->vy;
+  EXPECT_TRUE(vy == -10.0f || vy == -10.0f + 0.51f) << vy;
+  Step();
+  EXPECT_FLOAT_EQ(form->vy - vy, 0.51f);
   int grounded = 0, landings = 0;
   bool wasGrounded = false;
+  at.clear();
   while (form->state == 12 && grounded < 400) {
+    at[static_cast<int>(rec.trace.frame) + 1] = {form->x, form->y};
     Step();
     const bool onFloor = form->state == 12 && form->phase == 2;
     landings += onFloor && !wasGrounded;
@@ -305,6 +334,45 @@ TEST_F(Boss124Test, FirstFormRunsOrHopsAndShootsAhead) {
     EXPECT_TRUE(gap == 15 || gap == 19 || gap > 19) << gap;
   }
   EXPECT_GE(rec.trace.bullets.size(), 3u);
+  for (const auto& b : rec.trace.bullets) {
+    EXPECT_TRUE(b.angle == 0.0f || b.angle == 180.0f) << b.angle;
+    ExpectStartsFrom(b, at[static_cast<int>(b.frame)].x, at[static_cast<int>(b.frame)].y - 20.0f, 20.0f);
+  }
+}
+
+// The form's thresholds, each at its value and one above: at 140 it falls,
+// from 100 it rains a bullet on every age divisible by 30, at a random
+// place of the row 64 pixels below the view's top from 32 to 479 across.
+TEST_F(Boss124Test, FirstFormFallsAt140AndRainsFrom100) {
+  const struct {
+    std::int16_t hp;
+    std::int32_t age;
+    std::uint32_t across;  // Random % 448
+    bool falls, rains;
+  } cases[] = {
+      {141, 30, 0, false, false}, {140, 30, 0, true, false},  {101, 30, 0, true, false},
+      {100, 30, 0, true, true},   {100, 30, 447, true, true}, {100, 31, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << " hp at age " << c.age);
+    ClearObjects();
+    CEnemy* puppet = nullptr;
+    CEnemy* form = FormDeciding(&puppet);
+    form->hp = c.hp;
+    form->age = c.age;
+    SeedWhere(1, [&](const std::vector<std::uint32_t>& d) { return d[0] % 448 == c.across; });
+    harness::SpawnRecorder rec;
+    Step();
+    EXPECT_EQ(form->state == 20, c.falls);
+    ASSERT_EQ(rec.trace.bullets.size(), c.rains ? 1u : 0u);
+    if (c.rains) {
+      const auto& b = rec.trace.bullets[0];
+      EXPECT_EQ(b.pattern, 13);
+      EXPECT_EQ(b.kind, 13);
+      EXPECT_EQ(b.x, ViewX() + 32.0f + static_cast<float>(c.across));
+      EXPECT_EQ(b.y, ViewY() + 64.0f);
+    }
+  }
 }
 
 // A form without its boss has nobody to report to and goes at once, whether
@@ -339,13 +407,24 @@ TEST_F(Boss124Test, LeapComesDownOnThePlayerAndRainsBombs) {
   Step();
   EXPECT_EQ(rec.SoundsIn(rec.trace.frame), std::vector<std::int32_t>{50});
   EXPECT_EQ(e->vy, -15.0f);
-  ASSERT_TRUE(StepUntilThat([&] { return e->phase == 1; }, 200));
+  // Hangs from its 30th frame, moves over the player at 55, falls from 61
+  // gathering 1 a frame.
+  ASSERT_TRUE(StepUntil([&] { return e->timer2 == 30; }, 100));
+  EXPECT_EQ(e->vy, 0.0f);
+  Step(30);  // timer2 60
+  EXPECT_EQ(e->vy, 0.0f);
+  EXPECT_EQ(e->x, Player().x);
+  Step();
+  EXPECT_EQ(e->vy, 1.0f);
+  Step();
+  EXPECT_EQ(e->vy, 2.0f);
+  ASSERT_TRUE(StepUntil([&] { return e->phase == 1; }, 200));
   EXPECT_EQ(e->x, Player().x);
   EXPECT_EQ(e->y, FloorY());
   EXPECT_EQ(e->animation, 3);
   EXPECT_EQ(rec.SoundsIn(rec.trace.frame), std::vector<std::int32_t>{35});
   const std::int64_t landed = rec.trace.frame;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state != 11; }, 200));
+  ASSERT_TRUE(StepUntil([&] { return e->state != 11; }, 200));
   EXPECT_EQ(rec.trace.frame - landed, 121);
   std::vector<std::int64_t> bombs;
   for (const auto& o : rec.trace.enemies) {
@@ -373,15 +452,15 @@ TEST_F(Boss124Test, DashRunsToTheWallAndRebounds) {
   Step();
   EXPECT_EQ(e->phase, 10);
   EXPECT_EQ(e->vx, -10.0f);
-  ASSERT_TRUE(StepUntilThat([&] { return e->phase != 10; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return e->phase != 10; }, 100));
   EXPECT_EQ(e->vx, 3.0f);
   EXPECT_EQ(e->vy, -6.0f);
   EXPECT_LE(e->x, ViewX() + 32.0f + 64.0f);
   EXPECT_EQ(Sounds(rec, 35), 1);
-  ASSERT_TRUE(StepUntilThat([&] { return e->phase == 3; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return e->phase == 3; }, 100));
   EXPECT_EQ(e->y, FloorY());
   const std::int64_t landed = rec.trace.frame;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10; }, 100));
+  ASSERT_TRUE(StepUntil([&] { return e->state == 10; }, 100));
   EXPECT_EQ(rec.trace.frame - landed, 31);
 }
 
@@ -393,7 +472,14 @@ TEST_F(Boss124Test, StreamShootsAheadUnshootable) {
   ASSERT_NE(e, nullptr);
   Enter(e, 13);
   harness::SpawnRecorder rec;
-  ASSERT_TRUE(StepUntilThat([&] { return e->state == 10; }, 400));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!rec.trace.bullets.empty() && rec.trace.frame < 61 + 120) {
+          EXPECT_EQ(e->shootable, 0) << rec.trace.frame;
+        }
+        return e->state == 10;
+      },
+      400));
   EXPECT_EQ(rec.trace.frame, 61 + 151);
   ASSERT_EQ(rec.trace.bullets.size(), 120u);
   EXPECT_EQ(rec.trace.bullets[0].frame, 61);
@@ -409,47 +495,6 @@ TEST_F(Boss124Test, StreamShootsAheadUnshootable) {
   EXPECT_EQ(Sounds(rec, 18), 24);
   EXPECT_EQ(e->shootable, 1);
   EXPECT_EQ(e->animation, 1);
-}
-
-// Seeded fights of the second phase to the defeat, and one whole fight from
-// the first form on.
-TEST_F(Boss124Test, SeededFightsEndInTheStandardDefeat) {
-  std::set<std::int32_t> states;
-  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    SCOPED_TRACE(seed);
-    const Fight f = RunFight(124, seed);
-    ASSERT_TRUE(f.defeated);
-    EXPECT_TRUE(f.allFinite);
-    EXPECT_TRUE(f.gaugeDetached);
-    EXPECT_EQ(f.drops, std::vector<int>{10});
-    EXPECT_LT(f.mostBullets, 1000u);
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    states.insert(f.states.begin(), f.states.end());
-  }
-  for (const int s : {10, 11, 12, 13, 20}) {
-    EXPECT_TRUE(states.count(s)) << "state " << s;
-  }
-  EXPECT_EQ(RunFight(124, 2, 600).traceHash, RunFight(124, 2, 600).traceHash);
-
-  ClearObjects();
-  SeedRandom(5);
-  harness::SpawnRecorder rec;
-  CEnemy* boss = SpawnBoss(124, 100.0f, 100.0f);
-  bool defeated = false;
-  for (int frame = 0; frame < 20000 && !defeated; ++frame) {
-    Step();
-    if (!Alive(boss)) {
-      defeated = true;
-      break;
-    }
-    CEnemy* form = Find(245);
-    if (frame % 40 == 0) Damage(form ? form : boss, 20);
-  }
-  ASSERT_TRUE(defeated);
-  ASSERT_EQ(rec.trace.drops.size(), 1u);
-  EXPECT_EQ(rec.trace.drops[0].kind, 10);
-  EXPECT_EQ(g_World.inputEnabled, 1);
-  EXPECT_EQ(Find(245), nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #pragma once
-// A boss arena for the boss tests: the stage's first screen turned into a
-// flat room with a wall on each side (feet at view y + 447, walls in tile
-// columns 0 and 15, so the arena runs from view x + 32 to view x + 480), a
-// player kept safe at a scripted place, the boss patterns never culled and
-// given the hit points of a real boss, and helpers to run the entrance,
-// damage the boss and pick random seeds whose first draws take a branch.
+// The kit of the boss tests: the stage's first screen turned into a flat
+// room with a wall on each side (feet at view y + 447, walls in tile columns
+// 0 and 15, so the arena runs from view x + 32 to view x + 480), a player
+// kept safe at a scripted place, the boss patterns never culled and given
+// the hit points of a real boss, helpers to run the entrance, damage the
+// boss and pick random seeds whose first draws take a branch, and the one
+// fight runner: every fight starts from the stage state the fixture began
+// with, so one fight's end (a clear item taken, the input switched off)
+// never reaches the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,9 +47,15 @@ using DrawTest = std::function<bool(const std::vector<std::uint32_t>&)>;
 // roll passes (falls below it).
 using Rolls = std::vector<std::pair<std::uint32_t, bool>>;
 
+// Where a boss stood.
+struct Place {
+  float x, y;
+};
+
 // What a seeded fight to the defeat showed.
 struct Fight {
   bool defeated = false;
+  SpawnTrace trace;  // everything the fight made and played
   int frames = 0;
   std::set<std::int32_t> states;  // every state the boss was in
   std::size_t mostEnemies = 0;
@@ -55,25 +66,89 @@ struct Fight {
   std::uint64_t traceHash = 0;  // the boss's path, states and every spawn
 };
 
+// The world's stage bookkeeping a fight may change on its way to the end.
+struct StageBookkeeping {
+  std::int32_t stageState = 0, stageStateTimer = 0, freezeTimer = 0;
+  std::uint8_t inputEnabled = 0, eventObjectsEnabled = 0, overlayDepth = 0, overlayAlpha = 0;
+  std::uint32_t bossBeaten[16] = {};
+  float shakeX = 0.0f, shakeY = 0.0f, shakeAmplitude = 0.0f, shakePhase = 0.0f;
+
+  static StageBookkeeping Now() {
+    StageBookkeeping b;
+    b.stageState = g_World.stageState, b.stageStateTimer = g_World.stageStateTimer;
+    b.freezeTimer = g_World.freezeTimer, b.inputEnabled = g_World.inputEnabled;
+    b.eventObjectsEnabled = g_World.eventObjectsEnabled;
+    b.overlayDepth = g_World.overlayDepth, b.overlayAlpha = g_World.overlayAlpha;
+    std::copy(std::begin(g_World.bossBeaten), std::end(g_World.bossBeaten), b.bossBeaten);
+    b.shakeX = g_World.shakeX, b.shakeY = g_World.shakeY;
+    b.shakeAmplitude = g_World.shakeAmplitude, b.shakePhase = g_World.shakePhase;
+    return b;
+  }
+  void Restore() const {
+    g_World.stageState = stageState, g_World.stageStateTimer = stageStateTimer;
+    g_World.freezeTimer = freezeTimer, g_World.inputEnabled = inputEnabled;
+    g_World.eventObjectsEnabled = eventObjectsEnabled;
+    g_World.overlayDepth = overlayDepth, g_World.overlayAlpha = overlayAlpha;
+    std::copy(std::begin(bossBeaten), std::end(bossBeaten), g_World.bossBeaten);
+    g_World.shakeX = shakeX, g_World.shakeY = shakeY;
+    g_World.shakeAmplitude = shakeAmplitude, g_World.shakePhase = shakePhase;
+    g_World.display.HideBossGauge();
+  }
+};
+
+// Public, so that the stagings of the seeded-fight table can use it.
 class BossFixture : public enemy_test::EnemyFixture {
- protected:
+ public:
+  using EnemyFixture::Alive;
+  using EnemyFixture::Enemies;
+  using EnemyFixture::EnemyPattern;
+  using EnemyFixture::Player;
+  using EnemyFixture::SpawnType;
+  using EnemyFixture::ViewX;
+  using EnemyFixture::ViewY;
+
   void SetUp() override {
     EnemyFixture::SetUp();
     BuildArena();
     playerX_ = ViewX() + 96.0f;
+    fresh_ = StageBookkeeping::Now();
   }
 
-  // Floor row 14 across the screen, walls in columns 0 and 15, nothing else.
-  void BuildArena() {
+  // Makes a tile of the view's screen solid (brick) or open.
+  void SetSolid(int column, int row, bool solid) {
     const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
     StageScreen* screen = Map().stageData.grid[sx][sy].get();
     ASSERT_NE(screen, nullptr);
+    screen->chip[1][TileIndex(column, row)] = solid ? 4 : 0;
+  }
+  // Solid where `solid(column, row)` says, open elsewhere, over the screen.
+  void BuildRoom(const std::function<bool(int column, int row)>& solid) {
     for (int c = 0; c < 16; ++c) {
-      for (int r = 0; r < 15; ++r) {
-        const bool wall = c == 0 || c == 15 || r == 14;
-        screen->chip[1][TileIndex(c, r)] = wall ? 4 : 0;  // brick or open
-      }
+      for (int r = 0; r < 15; ++r) SetSolid(c, r, solid(c, r));
     }
+  }
+  // Floor row 14 across the screen, walls in columns 0 and 15, nothing else.
+  void BuildArena() {
+    BuildRoom([](int c, int r) { return c == 0 || c == 15 || r == 14; });
+  }
+
+  // A boss object (or a puppet boss) on screen, from the view's top-left.
+  CEnemy* Object(int type, CEnemy* parent, float fromLeft = 256.0f, float fromTop = 240.0f, std::int8_t direction = 1) {
+    const int bank = type / 100, index = type % 100;
+    EnemyPattern(bank, index).flags |= kNeverCulled;
+    return SpawnType(type, ViewX() + fromLeft, ViewY() + fromTop, direction, parent);
+  }
+  // A boss that runs no routine (type 113) standing in for an object's
+  // parent, from the view's top-left.
+  CEnemy* Puppet(float fromLeft = 256.0f, float fromTop = 100.0f, std::int8_t direction = -1) {
+    return SpawnBoss(113, fromLeft, fromTop, direction);
+  }
+  // Objects of one type alive now.
+  std::vector<CEnemy*> OfType(int type) {
+    std::vector<CEnemy*> found;
+    for (CEnemy* o : Enemies().objects)
+      if (o->type == type) found.push_back(o);
+    return found;
   }
 
   // A boss (or boss object) of the demo banks, never culled and with the hit
@@ -118,6 +193,24 @@ class BossFixture : public enemy_test::EnemyFixture {
     e->hit = 1;
   }
 
+  // Steps (the player kept safe) until `done` holds after a frame; false if
+  // it did not within `limit` frames.
+  bool StepUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      Step();
+      if (::testing::Test::HasFatalFailure()) return false;
+      if (done()) return true;
+    }
+    return false;
+  }
+  // The bullets `e` fired in a frame the recorder saw.
+  static std::vector<SpawnTrace::Bullet> Own(const harness::SpawnRecorder& rec, std::int64_t frame, const CEnemy* e) {
+    std::vector<SpawnTrace::Bullet> own;
+    for (const auto& b : rec.BulletsIn(frame))
+      if (b.firer == e) own.push_back(b);
+    return own;
+  }
+
   // Seeds the generator with the first seed whose next draws pass `test`;
   // the boss must be the only object drawing in the frames that follow.
   static std::uint32_t SeedWhere(int draws, const DrawTest& test) {
@@ -160,6 +253,24 @@ class BossFixture : public enemy_test::EnemyFixture {
     }
     return 0;
   }
+  // RunAttack, noting where the boss stood as each frame began (the place
+  // its routine fired from in that frame).
+  int RunAttack(CEnemy* e, int state, std::map<int, Place>& at, int limit = 600) {
+    Enter(e, state);
+    for (int frame = 1; frame <= limit; ++frame) {
+      at[frame] = {e->x, e->y};
+      Step();
+      if (e->state == 10) return frame;
+    }
+    return 0;
+  }
+  // The bullets `e` fired itself (some kinds split into more).
+  static std::vector<SpawnTrace::Bullet> BulletsFrom(const harness::SpawnRecorder& rec, const CEnemy* e) {
+    std::vector<SpawnTrace::Bullet> found;
+    for (const auto& b : rec.trace.bullets)
+      if (b.firer == e) found.push_back(b);
+    return found;
+  }
   // How many of the bullets fly at each speed.
   static std::map<float, int> SpeedCounts(const std::vector<SpawnTrace::Bullet>& bullets) {
     std::map<float, int> counts;
@@ -193,12 +304,17 @@ class BossFixture : public enemy_test::EnemyFixture {
     std::function<CEnemy*()> boss;
     // The player's place at a frame, from the view's left edge; by default
     // walking to and fro in the left half, where the view does not follow him.
-    std::function<float(int frame)> playerFromLeft = [](int frame) {
+    std::function<float(int frame, const CEnemy* boss)> playerFromLeft = [](int frame, const CEnemy*) {
       const int t = frame % 420;
       return 40.0f + static_cast<float>(t < 210 ? t : 420 - t);
     };
-    // Run before each frame (stand-ins for objects that cannot run yet).
+    // Run before each frame, after the player is placed.
     std::function<void(CEnemy* boss)> beforeFrame = nullptr;
+    // The blow landed every 40 frames: light while the boss is strong, so
+    // that it attacks a while.
+    std::function<std::int16_t(const CEnemy* boss)> blow = [](const CEnemy* e) -> std::int16_t {
+      return e->hp > 200 ? 7 : 20;
+    };
     // After each frame: the boss fought on, or null when the fight is over
     // (counted as the defeat). By default the boss while it is alive.
     std::function<CEnemy*(CEnemy* boss, const SpawnTrace& trace)> next = nullptr;
@@ -215,6 +331,7 @@ class BossFixture : public enemy_test::EnemyFixture {
   Fight RunFight(const FightScript& script, std::uint32_t seed, int limit = 30000) {
     Fight f;
     ClearObjects();
+    fresh_.Restore();
     harness::SpawnRecorder rec;
     CEnemy* e = script.boss();
     if (!e) return f;
@@ -225,7 +342,7 @@ class BossFixture : public enemy_test::EnemyFixture {
       h *= 1099511628211ull;
     };
     for (int frame = 0; frame < limit; ++frame) {
-      playerX_ = ViewX() + script.playerFromLeft(frame);
+      playerX_ = ViewX() + script.playerFromLeft(frame, e);
       if (script.beforeFrame) script.beforeFrame(e);
       Step();
       if (::testing::Test::HasFatalFailure()) return f;
@@ -241,14 +358,14 @@ class BossFixture : public enemy_test::EnemyFixture {
       e = fought;
       f.states.insert(e->state);
       mix(e->x), mix(e->y), mix(e->state), mix(e->hp);
-      // Light blows while the boss is strong, so that it attacks a while.
-      if (frame % 40 == 0) Damage(e, e->hp > 200 ? 7 : 20);
+      if (frame % 40 == 0) Damage(e, script.blow(e));
     }
     f.gaugeDetached = g_World.display.gaugeHealth == nullptr;
     for (const auto& d : rec.trace.drops) f.drops.push_back(d.kind);
     for (const auto& b : rec.trace.bullets) mix(b.frame), mix(b.pattern), mix(b.kind), mix(b.x), mix(b.angle);
     for (const auto& c : rec.trace.enemies) mix(c.frame), mix(c.type), mix(c.x), mix(c.y);
     f.traceHash = h;
+    f.trace = rec.trace;
     ClearObjects();  // nothing of this fight may reach the next one
     return f;
   }
@@ -262,6 +379,7 @@ class BossFixture : public enemy_test::EnemyFixture {
   }
 
   float playerX_ = 0.0f;
+  StageBookkeeping fresh_;
 };
 
 }  // namespace boss_test

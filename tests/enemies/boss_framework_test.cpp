@@ -22,7 +22,9 @@ struct StageBossCase {
   int type;
   int door;
   int wait;
-  // The decision's rolls in order: all failing gives the short pause.
+  // The decision's rolls in order: all failing gives the short pause (none:
+  // the boss tries its chain every frame after its wait, as 106 does; its
+  // own test covers that).
   std::vector<std::uint32_t> linkBounds;
 };
 
@@ -34,6 +36,7 @@ const StageBossCase kBosses[] = {
     {103, 3, 11, {25, 25, 45, 70, 95}},
     {104, 4, 11, {10, 25, 25, 33, 33, 95}},
     {105, 5, 11, {25, 25, 50, 95}},
+    {106, 6, 11, {}},
     {107, 7, 11, {25, 40, 25, 20, 20}},
     {108, 8, 31, {35, 35, 20, 15}},
 };
@@ -109,6 +112,7 @@ TEST_P(StageBossTest, EntranceTimeline) {
 // The decision stands still facing the player for its wait; when no link
 // fires it waits only the rest of the wait from 10.
 TEST_P(StageBossTest, DecisionWaitAndShortPause) {
+  if (GetParam().linkBounds.empty()) GTEST_SKIP() << "no short pause";
   CEnemy* e = EnteredBoss(Type(), 150.0f);
   ASSERT_NE(e, nullptr);
   playerX_ = ViewX() + 240.0f;  // behind it now

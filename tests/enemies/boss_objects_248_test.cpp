@@ -32,14 +32,6 @@ class BossObjectTest : public EnemyFixture {
     boss_ = Spawn(kStillBank, kStillIndex, kBossX, kBossY, -1);
     ASSERT_NE(boss_, nullptr);
   }
-  // An object of type 200 + index put out by the stand-in boss.
-  CEnemy* SpawnObject(int type, float x = kBossX, float y = kBossY, std::int8_t direction = 1, bool withBoss = true) {
-    CEnemy* e = Spawn(2, type - 200, x, y, direction, -1, withBoss ? boss_ : nullptr);
-    if (e) {
-      EXPECT_EQ(e->type, type);
-    }
-    return e;
-  }
   void NeverCulled(int type) { EnemyPattern(2, type - 200).flags |= 128; }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -77,7 +69,7 @@ TEST_F(BossObjectTest, PinnedPartsCopyTheirBossAndGoWithIt) {
     ASSERT_NE(boss_, nullptr);
     boss_->work3 = 6;  // 250: the quake's first step
     boss_->alpha = 90;
-    CEnemy* e = SpawnObject(c.type, 100.0f, 600.0f, 1);
+    CEnemy* e = SpawnType(c.type, 100.0f, 600.0f, 1, boss_);
     ASSERT_NE(e, nullptr);
     Step();
     EXPECT_EQ(e->x, kBossX);
@@ -111,7 +103,7 @@ TEST_F(BossObjectTest, PinnedPartsEndOnTheirBosssSignals) {
     SCOPED_TRACE(c.what);
     boss_->work3 = 6;
     boss_->hp = 10;
-    CEnemy* e = SpawnObject(c.type);
+    CEnemy* e = SpawnType(c.type, kBossX, kBossY, 1, boss_);
     ASSERT_NE(e, nullptr);
     Step(3);
     ASSERT_TRUE(Alive(e)) << c.type;
@@ -123,7 +115,7 @@ TEST_F(BossObjectTest, PinnedPartsEndOnTheirBosssSignals) {
 
 TEST_F(BossObjectTest, TheCoreShowsItsSecondAnimationOnceTheFlierIsOutThenGoes) {
   boss_->hp = 10;
-  CEnemy* e = SpawnObject(260);
+  CEnemy* e = SpawnType(260, kBossX, kBossY, 1, boss_);
   ASSERT_NE(e, nullptr);
   Step(2);
   EXPECT_EQ(e->animation, 0);
@@ -141,7 +133,7 @@ TEST_F(BossObjectTest, TheCoreShowsItsSecondAnimationOnceTheFlierIsOutThenGoes) 
 TEST_F(BossObjectTest, TwoEndingsOnOneFrameReleaseOnce) {
   boss_->hp = 10;
   boss_->phase = 2;
-  CEnemy* e = SpawnObject(260);
+  CEnemy* e = SpawnType(260, kBossX, kBossY, 1, boss_);
   ASSERT_NE(e, nullptr);
   Step(20);
   ASSERT_TRUE(Alive(e));
@@ -152,7 +144,7 @@ TEST_F(BossObjectTest, TwoEndingsOnOneFrameReleaseOnce) {
 }
 
 TEST_F(BossObjectTest, TheQuakeFlashFadesInAndOutWithoutWrapping) {
-  CEnemy* e = SpawnObject(252);
+  CEnemy* e = SpawnType(252, kBossX, kBossY, 1, boss_);
   ASSERT_NE(e, nullptr);
   std::vector<int> alphas;
   for (int i = 0; i < 30 && Alive(e); ++i) {
@@ -168,7 +160,7 @@ TEST_F(BossObjectTest, TheQuakeFlashFadesInAndOutWithoutWrapping) {
 
 TEST_F(BossObjectTest, TheShardLauncherShrinksNineteenFramesAndBurstsOnTheTwentieth) {
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnObject(254, kBossX - 80.0f, kBossY - 120.0f, -1);
+  CEnemy* e = SpawnType(254, kBossX - 80.0f, kBossY - 120.0f, -1, boss_);
   ASSERT_NE(e, nullptr);
   e->alpha = 250;  // raised by 20 and kept at 255, not wrapped
   Step();
@@ -196,7 +188,7 @@ TEST_F(BossObjectTest, TheShardLauncherShrinksNineteenFramesAndBurstsOnTheTwenti
 
 TEST_F(BossObjectTest, AShardLauncherWhoseBossIsGoneGoesWithoutAShard) {
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnObject(254, kBossX - 80.0f, kBossY - 120.0f);
+  CEnemy* e = SpawnType(254, kBossX - 80.0f, kBossY - 120.0f, 1, boss_);
   ASSERT_NE(e, nullptr);
   Step(5);
   RemoveBoss();
@@ -222,7 +214,7 @@ TEST_F(BossObjectTest, TimedObjectsEndOnTheirFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     NeverCulled(c.type);
-    CEnemy* e = SpawnObject(c.type, kBossX, 600.0f, 1);
+    CEnemy* e = SpawnType(c.type, kBossX, 600.0f, 1, boss_);
     ASSERT_NE(e, nullptr);
     Step();
     if (!std::isnan(c.vx)) {
@@ -240,7 +232,7 @@ TEST_F(BossObjectTest, TimedObjectsEndOnTheirFrame) {
 
 TEST_F(BossObjectTest, TheMarkerDescends480PixelsIn240FramesAndStays) {
   NeverCulled(248);
-  CEnemy* marker = SpawnObject(248, kBossX, kBossY - 480.0f);
+  CEnemy* marker = SpawnType(248, kBossX, kBossY - 480.0f, 1, boss_);
   ASSERT_NE(marker, nullptr);
   Step(239);
   EXPECT_EQ(marker->y, kBossY - 2.0f);
@@ -253,7 +245,7 @@ TEST_F(BossObjectTest, TheMarkerDescends480PixelsIn240FramesAndStays) {
 
 TEST_F(BossObjectTest, TheDashCovers510Pixels) {
   NeverCulled(251);
-  CEnemy* dash = SpawnObject(251, 0.0f, kBossY, 1);
+  CEnemy* dash = SpawnType(251, 0.0f, kBossY, 1, boss_);
   ASSERT_NE(dash, nullptr);
   Step(51);
   EXPECT_EQ(dash->x, 510.0f);
@@ -264,7 +256,7 @@ TEST_F(BossObjectTest, TheShardSetsOffDownAndForwardAndCurvesUp) {
   for (std::uint32_t seed = 1; seed < 40 && headings.size() < 2; ++seed) {
     Enemies().Clear();
     SeedRandom(seed);
-    CEnemy* e = SpawnObject(253, 300.0f, 700.0f, -1, false);
+    CEnemy* e = SpawnType(253, 300.0f, 700.0f, -1, nullptr);
     ASSERT_NE(e, nullptr);
     Step();
     headings.insert(e->homeX);
@@ -281,7 +273,7 @@ TEST_F(BossObjectTest, TheShardSetsOffDownAndForwardAndCurvesUp) {
 
 TEST_F(BossObjectTest, TheBallBouncesAndPulses) {
   NeverCulled(255);
-  CEnemy* e = SpawnObject(255, kBossX, kBossY, -1);
+  CEnemy* e = SpawnType(255, kBossX, kBossY, -1, boss_);
   ASSERT_NE(e, nullptr);
   bool bounced = false;
   for (int i = 0; i < 200; ++i) {
@@ -299,7 +291,7 @@ TEST_F(BossObjectTest, TheBallBouncesAndPulses) {
 TEST_F(BossObjectTest, TheBallBurstsWithAnEffectAbove) {
   NeverCulled(255);
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnObject(255, kBossX, kBossY, -1);
+  CEnemy* e = SpawnType(255, kBossX, kBossY, -1, boss_);
   ASSERT_NE(e, nullptr);
   Step(601);
   rec.trace.Clear();
@@ -321,7 +313,7 @@ TEST_F(BossObjectTest, TheSlidingBlockStopsExactlyOnTheViewsEdge) {
   for (const auto& c : cases) {
     Enemies().Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnObject(259, ViewX() + c.start, 900.0f, c.direction, false);
+    CEnemy* e = SpawnType(259, ViewX() + c.start, 900.0f, c.direction, nullptr);
     ASSERT_NE(e, nullptr);
     Step();
     EXPECT_EQ(rec.SoundsIn(1), std::vector<std::int32_t>{52});
@@ -337,7 +329,7 @@ TEST_F(BossObjectTest, TheSlidingBlockStopsExactlyOnTheViewsEdge) {
 }
 
 TEST_F(BossObjectTest, TheFlierFliesStraightAtThePlayerAtTwo) {
-  CEnemy* e = SpawnObject(261, 400.0f, 700.0f);
+  CEnemy* e = SpawnType(261, 400.0f, 700.0f, 1, boss_);
   ASSERT_NE(e, nullptr);
   const CPlayer& p = Player();
   const float dy = p.y - static_cast<float>(p.height / 2) - (700.0f - 16.0f);
@@ -357,7 +349,7 @@ TEST_F(BossObjectTest, TheScatteredPieceFliesOutSlowsAndIsCalledBack) {
   boss_->childParam = 30.0f;  // the launch angle it hands down
   SeedRandom(5);
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnObject(262);
+  CEnemy* e = SpawnType(262, kBossX, kBossY, 1, boss_);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->childParam, 30.0f);
   Step();
@@ -403,7 +395,7 @@ TEST_F(BossObjectTest, TheScatteredPieceBurstsWhenItsBossSaysSoOrIsGone) {
     boss_ = Spawn(kStillBank, kStillIndex, kBossX, kBossY, -1);
     ASSERT_NE(boss_, nullptr);
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnObject(262);
+    CEnemy* e = SpawnType(262, kBossX, kBossY, 1, boss_);
     ASSERT_NE(e, nullptr);
     Step(3);
     rec.trace.Clear();
@@ -437,7 +429,7 @@ TEST_P(BossObjectSoak, EveryObjectThroughItsBossesSignalsAndItsBossesEnd) {
   boss_->work3 = 6;
   for (int type = 248; type <= 262; ++type) {
     boss_->childParam = static_cast<float>(type * 24);
-    ASSERT_NE(SpawnObject(type, kBossX + static_cast<float>((type - 255) * 20), kBossY - 40.0f, type % 2 ? 1 : -1),
+    ASSERT_NE(SpawnType(type, kBossX + static_cast<float>((type - 255) * 20), kBossY - 40.0f, type % 2 ? 1 : -1, boss_),
               nullptr);
   }
   const auto sane = [&] {

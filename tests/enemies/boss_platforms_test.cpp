@@ -23,16 +23,13 @@ using namespace boss_test;
 
 class BossPlatformsTest : public BossFixture {
  protected:
-  CEnemy* SpawnPuppet() {
-    EnemyPattern(1, 13).flags |= kNeverCulled;
-    CEnemy* p = Spawn(1, 13, ViewX() + 256.0f, FloorY(), 1);
+  // A boss without a routine standing on the floor, at 100 hit points.
+  CEnemy* FloorPuppet() {
+    CEnemy* p = Puppet(256.0f, kFloorFeet, 1);
     if (p) p->hp = 100;
     return p;
   }
   // An object of type 2xx at a place from the view's corner, child of `parent`.
-  CEnemy* SpawnObject(int type, float fromLeft, float fromTop, CEnemy* parent, std::int8_t direction = 1) {
-    return Spawn(2, type - 200, ViewX() + fromLeft, ViewY() + fromTop, direction, -1, parent);
-  }
   // Steps until `e` is gone; the update it went on, or 0.
   int StepsUntilGone(CEnemy* e, int limit) {
     for (int f = 1; f <= limit; ++f) {
@@ -60,8 +57,8 @@ TEST_F(BossPlatformsTest, PlatformsDriftAcrossAndLeaveBeyondTheEdge) {
   for (const auto& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type));
     ClearObjects();
-    CEnemy* boss = SpawnPuppet();
-    CEnemy* e = SpawnObject(c.type, c.fromLeft, c.fromTop, boss, -1);
+    CEnemy* boss = FloorPuppet();
+    CEnemy* e = Object(c.type, boss, c.fromLeft, c.fromTop, -1);
     ASSERT_NE(e, nullptr);
     Step();
     EXPECT_EQ(e->direction, 1);
@@ -80,8 +77,8 @@ TEST_F(BossPlatformsTest, PlatformsStopWhenTheirBossIsBeatenOrGone) {
   for (const bool gone : {false, true}) {
     SCOPED_TRACE(gone ? "gone" : "beaten");
     ClearObjects();
-    CEnemy* boss = SpawnPuppet();
-    CEnemy* e = SpawnObject(224, 100.0f, 300.0f, boss);
+    CEnemy* boss = FloorPuppet();
+    CEnemy* e = Object(224, boss, 100.0f, 300.0f);
     ASSERT_NE(e, nullptr);
     Step(10);
     if (gone) {
@@ -104,8 +101,8 @@ TEST_F(BossPlatformsTest, APlatformCarriesThePlayer) {
     SCOPED_TRACE(type);
     ClearObjects();
     EnemyPattern(2, type - 200).flags |= kPatternStandOn | kPatternHarmless;
-    CEnemy* boss = SpawnPuppet();
-    CEnemy* e = SpawnObject(type, 150.0f, 300.0f, boss);
+    CEnemy* boss = FloorPuppet();
+    CEnemy* e = Object(type, boss, 150.0f, 300.0f);
     ASSERT_NE(e, nullptr);
     CPlayer& p = Player();
     p.x = e->x;
@@ -130,7 +127,7 @@ TEST_F(BossPlatformsTest, ThrownPiecesSmokeWhere512PixelsTookThem) {
     for (const std::int8_t d : {1, -1}) {
       SCOPED_TRACE("type " + std::to_string(type) + " direction " + std::to_string(d));
       ClearObjects();
-      CEnemy* boss = SpawnPuppet();
+      CEnemy* boss = FloorPuppet();
       const float x0 = ViewX() + (d > 0 ? 0.0f : 512.0f);  // ends on the view's far edge
       CEnemy* e = Spawn(2, type - 200, x0, ViewY() + 300.0f, d, -1, boss);
       ASSERT_NE(e, nullptr);
@@ -171,8 +168,8 @@ TEST_F(BossPlatformsTest, ThrownPiecesSmokeWhere512PixelsTookThem) {
 // A piece whose boss is gone does nothing more: a smoking one stays,
 // invisible and silent, where it is.
 TEST_F(BossPlatformsTest, APieceOutlivesItsBossInvisibleInPlace) {
-  CEnemy* boss = SpawnPuppet();
-  CEnemy* e = SpawnObject(230, 100.0f, 300.0f, boss);
+  CEnemy* boss = FloorPuppet();
+  CEnemy* e = Object(230, boss, 100.0f, 300.0f);
   ASSERT_NE(e, nullptr);
   Step(70);
   ASSERT_EQ(e->phase, 1);
@@ -189,8 +186,8 @@ TEST_F(BossPlatformsTest, APieceOutlivesItsBossInvisibleInPlace) {
 // frames at each landing and bouncing back with the speed it landed with;
 // it smokes once it has spent 256 frames in the air.
 TEST_F(BossPlatformsTest, TheHoppingPieceBouncesOnRow352AndSmokesAfter256AirborneFrames) {
-  CEnemy* boss = SpawnPuppet();
-  CEnemy* e = SpawnObject(231, 64.0f, 300.0f, boss);
+  CEnemy* boss = FloorPuppet();
+  CEnemy* e = Object(231, boss, 64.0f, 300.0f);
   ASSERT_NE(e, nullptr);
   Step();
   EXPECT_NEAR(e->vy, 0.2f, 1e-6f);
@@ -223,6 +220,23 @@ TEST_F(BossPlatformsTest, TheHoppingPieceBouncesOnRow352AndSmokesAfter256Airborn
   EXPECT_EQ(boss->work5, 1);
 }
 
+// A hopping piece born on the row 352 itself starts at -6 (then 0.2 of
+// gravity) and, being on its row, lands at once with that as its landing
+// speed; one born above it only falls.
+TEST_F(BossPlatformsTest, TheHoppingPieceBornOnItsRowStartsAtMinusSix) {
+  CEnemy* e = Object(231, FloorPuppet(), 64.0f, 352.0f);
+  ASSERT_NE(e, nullptr);
+  Step();
+  EXPECT_FLOAT_EQ(e->homeX, -6.0f + 0.2f);
+  EXPECT_EQ(e->timer2, 1);
+  ClearObjects();
+  e = Object(231, FloorPuppet(), 64.0f, 351.0f);
+  ASSERT_NE(e, nullptr);
+  Step();
+  EXPECT_FLOAT_EQ(e->vy, 0.2f);
+  EXPECT_EQ(e->timer2, 0);
+}
+
 // Type 232: 512 / speed frames at the boss's speed, then up at 8 a frame to
 // the row of the boss's level (352 - 48 level), where it smokes; level 0
 // smokes where its flight ends.
@@ -236,10 +250,10 @@ TEST_F(BossPlatformsTest, TheFlyingPieceRisesToItsLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     ClearObjects();
-    CEnemy* boss = SpawnPuppet();
+    CEnemy* boss = FloorPuppet();
     boss->homeX = c.speed;
     boss->counter = c.level;
-    CEnemy* e = SpawnObject(232, 0.0f, 352.0f, boss);
+    CEnemy* e = Object(232, boss, 0.0f, 352.0f);
     ASSERT_NE(e, nullptr);
     Step();
     boss->homeX = 1.0f;  // read at age 0 only
@@ -270,8 +284,8 @@ TEST_F(BossPlatformsTest, TheFlyingPieceWithoutABossOrASpeed) {
   for (const bool parent : {false, true}) {
     SCOPED_TRACE(parent ? "speed 0" : "no boss");
     ClearObjects();
-    CEnemy* boss = parent ? SpawnPuppet() : nullptr;
-    CEnemy* e = SpawnObject(232, 100.0f, 300.0f, boss);
+    CEnemy* boss = parent ? FloorPuppet() : nullptr;
+    CEnemy* e = Object(232, boss, 100.0f, 300.0f);
     ASSERT_NE(e, nullptr);
     Step(500);
     ASSERT_TRUE(Alive(e));
@@ -288,9 +302,9 @@ TEST_F(BossPlatformsTest, TheFlyingPieceWithoutABossOrASpeed) {
 // glances off the floor once (sound 18) and is gone at age 180.
 TEST_F(BossPlatformsTest, TheProjectileWaitsLaunchesAndGlancesOffTheFloor) {
   EnemyPattern(2, 34).flags |= kNeverCulled;  // it flies off the view before age 180
-  CEnemy* boss = SpawnPuppet();
+  CEnemy* boss = FloorPuppet();
   playerX_ = ViewX() + 100.0f;
-  CEnemy* e = SpawnObject(234, 300.0f, 100.0f, boss);
+  CEnemy* e = Object(234, boss, 300.0f, 100.0f);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
   Step();
@@ -319,7 +333,7 @@ TEST_F(BossPlatformsTest, TheProjectileWaitsLaunchesAndGlancesOffTheFloor) {
 
 // Without a boss the projectile does not move but still ends at age 180.
 TEST_F(BossPlatformsTest, TheProjectileWithoutABossEndsAtAge180) {
-  CEnemy* e = SpawnObject(234, 300.0f, 100.0f, nullptr);
+  CEnemy* e = Object(234, nullptr, 300.0f, 100.0f);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(StepsUntilGone(e, 300), 181);
 }
@@ -329,8 +343,8 @@ TEST_F(BossPlatformsTest, TheProjectileWithoutABossEndsAtAge180) {
 // boarding it hovers for good.
 TEST_F(BossPlatformsTest, TheCraftArrivesHoversAndLeavesAfterTheBoarding) {
   EnemyPattern(2, 37).flags |= kNeverCulled;
-  CEnemy* boss = SpawnPuppet();
-  CEnemy* e = SpawnObject(237, -256.0f, 100.0f, boss);
+  CEnemy* boss = FloorPuppet();
+  CEnemy* e = Object(237, boss, -256.0f, 100.0f);
   ASSERT_NE(e, nullptr);
   const float x0 = e->x;
   Step();

@@ -22,16 +22,6 @@ class BouncerTest : public BossFixture {
     boss_->x = ViewX() + 256.0f;
     boss_->y = FloorY();
   }
-  // An object put out by the stand-in boss (or by nobody), never culled.
-  CEnemy* Object(int type, float fromLeft, float fromTop, std::int8_t direction = 1, bool withBoss = true) {
-    EnemyPattern(kObjectBank, type - 200).flags |= kNeverCulled;
-    CEnemy* e = Spawn(kObjectBank, type - 200, ViewX() + fromLeft, ViewY() + fromTop, direction, -1,
-                      withBoss ? boss_ : nullptr);
-    if (e) {
-      EXPECT_EQ(e->type, type);
-    }
-    return e;
-  }
   // The number of updates an object lived (0 when it outlived `limit`).
   int UpdatesLived(const CEnemy* e, int limit) {
     for (int i = 1; i <= limit; ++i) {
@@ -57,7 +47,7 @@ TEST_F(BouncerTest, TimedObjectsEndOnTheirFrame) {
   } cases[] = {{235, 241}, {238, 242}, {242, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    CEnemy* e = Object(c.type, 256.0f, 200.0f);
+    CEnemy* e = Object(c.type, boss_, 256.0f, 200.0f);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(UpdatesLived(e, 400), c.updates);
   }
@@ -72,7 +62,7 @@ TEST_F(BouncerTest, BallBouncesThroughWalls) {
     ClearObjects();
     harness::SpawnRecorder rec;
     const float startX = d > 0 ? 112.0f : 400.0f;  // bounces once, then crosses a wall
-    CEnemy* e = Object(235, startX, 300.0f, d, false);
+    CEnemy* e = Object(235, nullptr, startX, 300.0f, d);
     ASSERT_NE(e, nullptr);
     std::vector<int> bounces;
     float vy = 0.0f;
@@ -99,7 +89,7 @@ TEST_F(BouncerTest, BallBouncesThroughWalls) {
 // sinks through it at 0.5 a frame; it goes once it has lived past 1200 frames.
 TEST_F(BouncerTest, WeightFallsThenSinksThroughTheFloor) {
   harness::SpawnRecorder rec;
-  CEnemy* e = Object(236, 200.0f, 0.0f);
+  CEnemy* e = Object(236, boss_, 200.0f, 0.0f);
   ASSERT_NE(e, nullptr);
   int landed = 0;
   for (int frame = 1; frame <= 200 && landed == 0; ++frame) {
@@ -126,7 +116,7 @@ TEST_F(BouncerTest, WeightFallsThenSinksThroughTheFloor) {
 // A weight that never meets a floor (it starts inside one) is not removed
 // by its own rule.
 TEST_F(BouncerTest, WeightThatNeverLandsStays) {
-  CEnemy* e = Object(236, 200.0f, 470.0f);
+  CEnemy* e = Object(236, boss_, 200.0f, 470.0f);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(UpdatesLived(e, 1300), 0);
   EXPECT_EQ(e->phase, 0);
@@ -134,7 +124,7 @@ TEST_F(BouncerTest, WeightThatNeverLandsStays) {
 
 // The rising object goes up 1 pixel a frame, straight.
 TEST_F(BouncerTest, RisingObjectRisesOnePixelAFrame) {
-  CEnemy* e = Object(238, 200.0f, 300.0f);
+  CEnemy* e = Object(238, boss_, 200.0f, 300.0f);
   ASSERT_NE(e, nullptr);
   Step(100);
   EXPECT_EQ(e->x, ViewX() + 200.0f);
@@ -149,7 +139,7 @@ TEST_F(BouncerTest, PinnedPartsFollowTheBossAndGoAtHeightZero) {
     boss_->counter = 60;
     boss_->direction = -1;
     boss_->vx = 0.0f;
-    CEnemy* e = Object(type, 100.0f, 100.0f, 1);
+    CEnemy* e = Object(type, boss_, 100.0f, 100.0f, 1);
     ASSERT_NE(e, nullptr);
     Step();
     EXPECT_EQ(e->x, boss_->x);
@@ -179,7 +169,7 @@ TEST_F(BouncerTest, ObjectsWithoutTheirBossGoAtOnce) {
     boss_->counter = 40;
     for (const bool bornWithout : {true, false}) {
       harness::SpawnRecorder rec;
-      CEnemy* e = Object(c.type, 200.0f, 300.0f, 1, !bornWithout);
+      CEnemy* e = Object(c.type, bornWithout ? nullptr : boss_, 200.0f, 300.0f, 1);
       ASSERT_NE(e, nullptr);
       if (!bornWithout) {
         Step(3);
@@ -228,12 +218,13 @@ TEST_F(BouncerTest, BombGoesOffByTheDashingBossOrItsFuse) {
     SCOPED_TRACE(c.what);
     harness::SpawnRecorder rec;
     boss_->phase = 0;
-    CEnemy* e = Object(247, 256.0f + c.fromBoss, 200.0f);
+    CEnemy* e = Object(247, boss_, 256.0f + c.fromBoss, 200.0f);
     ASSERT_NE(e, nullptr);
     Step();
     ASSERT_EQ(rec.SoundsIn(1).size(), 1u);
     EXPECT_EQ(rec.SoundsIn(1)[0], 51);
     EXPECT_EQ(e->harmful, 1);
+    EXPECT_EQ(e->vy, 0.5f);  // falling, gathering 0.5 a frame
     int done = 1;
     if (c.setWhileFalling) {
       boss_->phase = c.bossPhase;

@@ -21,11 +21,17 @@ struct DefeatRow {
   int type;
   std::int32_t CEnemy::*flag;  // the defeat flag, 1 once started
   std::int32_t animation;      // the defeat animation
+  // Can be beaten while it enters (124 cannot: its first form fights for it
+  // then, as its own test shows).
+  bool beatenInEntrance = true;
 };
 
 // Bosses that run the standard sequence and drop item 10.
 const DefeatRow kStandardDefeats[] = {
     {111, &CEnemy::work4, 3},
+    {112, &CEnemy::work4, 11},
+    {119, &CEnemy::work4, 7},
+    {124, &CEnemy::work4, 11, false},
 };
 
 // Updates counted from the one that starts the defeat (update 1); the
@@ -187,6 +193,7 @@ TEST_F(CastleBossTest, TheDefeatStartsOnce) {
 // sequence; the detach leaves the gauge empty and the world never fills one.
 TEST_F(CastleBossTest, BeatenDuringTheEntrance) {
   for (const DefeatRow& row : kStandardDefeats) {
+    if (!row.beatenInEntrance) continue;
     SCOPED_TRACE("boss " + std::to_string(row.type));
     ClearObjects();
     g_World.display.AttachBossGauge(nullptr);

@@ -11,19 +11,16 @@
 
 #include "engine/util/math_tables.h"
 #include "tests/enemies/boss_fixture.h"
+#include "tests/enemies/recorded_output.h"
 #include "tests/support/spawn_recorder.h"
 
 namespace {
 
 using namespace boss_test;
+using enemy_test::ExpectStartsFrom;
 
 class CompanionTest : public BossFixture {
  protected:
-  CEnemy* Puppet(float fromLeft = 256.0f, float fromTop = 300.0f) { return SpawnBoss(113, fromLeft, fromTop, 1); }
-  CEnemy* Object(int type, CEnemy* parent, float fromLeft = 256.0f, float fromTop = 240.0f, std::int8_t d = 1) {
-    EnemyPattern(kObjectBank, type - 200).flags |= kNeverCulled;
-    return Spawn(kObjectBank, type - 200, ViewX() + fromLeft, ViewY() + fromTop, d, -1, parent);
-  }
   // Updates until `e` is gone; the number of updates it took (limit + 1 if never).
   int UpdatesUntilGone(CEnemy* e, int limit) {
     for (int i = 1; i <= limit; ++i) {
@@ -45,7 +42,7 @@ TEST_F(CompanionTest, ObjectsThatNeedTheirBossLeaveWithIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = Puppet(256.0f, 300.0f, 1);
     CEnemy* e = Object(c.type, boss);
     Step(3);
     ASSERT_TRUE(Alive(e));
@@ -85,7 +82,7 @@ TEST_F(CompanionTest, CompanionFollowsAPointBehindItsBoss) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
     Enemies().Clear();
-    CEnemy* boss = Puppet(256.0f, 350.0f);
+    CEnemy* boss = Puppet(256.0f, 350.0f, 1);
     boss->direction = c.bossFacing;
     const float tx = boss->x - 32.0f * c.bossFacing, ty = boss->y - 64.0f;
     CEnemy* e = Spawn(kObjectBank, 17, tx + c.dx, ty + c.dy, 1, -1, boss);
@@ -102,7 +99,7 @@ TEST_F(CompanionTest, CompanionFollowsAPointBehindItsBoss) {
 // middle of the view and every 10 frames fires one bullet (pattern 12, kind
 // 0, speed 4, damage 5) with sound 39, turned 20 degrees further each shot.
 TEST_F(CompanionTest, CompanionAttacksOnceItsBossIsWeak) {
-  CEnemy* boss = Puppet();
+  CEnemy* boss = Puppet(256.0f, 300.0f, 1);
   boss->hp = 60;
   CEnemy* e = Object(217, boss, 100.0f, 300.0f);
   Step();
@@ -139,7 +136,7 @@ TEST_F(CompanionTest, SatellitesCircleTheirBoss) {
     for (const std::int8_t d : {1, -1}) {
       SCOPED_TRACE(testing::Message() << type << " facing " << int{d});
       Enemies().Clear();
-      CEnemy* boss = Puppet();
+      CEnemy* boss = Puppet(256.0f, 300.0f, 1);
       CEnemy* e = Object(type, boss, 256.0f, 300.0f, d);
       for (int k = 1; k <= 30; ++k) {
         Step();
@@ -164,7 +161,7 @@ TEST_F(CompanionTest, SatellitesAreLeftBehindWhenTheBossLeaves) {
   for (const int type : {218, 219}) {
     SCOPED_TRACE(type);
     Enemies().Clear();
-    CEnemy* boss = Puppet(200.0f, 300.0f);
+    CEnemy* boss = Puppet(200.0f, 300.0f, 1);
     boss->direction = -1;
     boss->aimAngle = 60.0f;
     CEnemy* e = Object(type, boss, 200.0f, 300.0f, 1);
@@ -246,7 +243,7 @@ TEST_F(CompanionTest, TurretsFadeInOnOppositeSidesOfTheirCircle) {
   for (const int type : {228, 229}) {
     SCOPED_TRACE(type);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = Puppet(256.0f, 300.0f, 1);
     CEnemy* e = Object(type, boss);
     const float turn = type == 228 ? 180.0f : 0.0f;
     for (int k = 1; k <= 120; ++k) {
@@ -282,7 +279,7 @@ TEST_F(CompanionTest, TurretsFireTheirFansOnCommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = Puppet(256.0f, 300.0f, 1);
     boss->age = 1000;
     CEnemy* e = Object(c.type, boss);
     Step(52);
@@ -293,7 +290,9 @@ TEST_F(CompanionTest, TurretsFireTheirFansOnCommand) {
     EXPECT_EQ(e->phase, 2);
     EXPECT_EQ(e->animation, 2);
     EXPECT_EQ(e->angle, 20.0f);
-    Step(187);  // ages 52 ... 239
+    Step(8);  // the first fans: from 16 above where the turret stood, 15 out
+    const float fromX = e->x, fromY = e->y - 16.0f;
+    Step(179);  // ages 52 ... 239
     std::vector<std::int64_t> frames;
     for (const auto& b : rec.trace.bullets)
       if (frames.empty() || frames.back() != b.frame) frames.push_back(b.frame);
@@ -311,6 +310,7 @@ TEST_F(CompanionTest, TurretsFireTheirFansOnCommand) {
         EXPECT_EQ(bullets[i].damage, 4);
         EXPECT_EQ(bullets[i].speed, 3.0f);
         EXPECT_FLOAT_EQ(bullets[i].angle, first + fan.step * static_cast<float>(k));
+        ExpectStartsFrom(bullets[i], fromX, fromY, 15.0f);
       }
     }
     boss->counter2 = 0;
@@ -334,7 +334,7 @@ TEST_F(CompanionTest, TurretsLeaveOnCommandAndCountThemselvesOut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = Puppet(256.0f, 300.0f, 1);
     boss->work2 = 2;
     CEnemy* e = Object(c.type, boss);
     Step(60);
@@ -371,7 +371,7 @@ TEST_F(CompanionTest, TurretsDieOnceWhenTheyOrTheirBossAreBeaten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "boss beaten " << c.bossBeaten << " leaving " << c.leaving);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = Puppet(256.0f, 300.0f, 1);
     boss->work2 = 2;
     CEnemy* e = Object(228, boss);
     Step(60);

@@ -16,12 +16,6 @@ using namespace enemy_test;
 
 class FlierTest : public EnemyFixture {
  protected:
-  // A flier of bank 0 or 3 on screen, 200 pixels right of the view centre.
-  CEnemy* SpawnType(int type, float dx = 200.0f, float dy = 0.0f, std::int8_t direction = 1) {
-    CEnemy* e = Spawn(type / 100, type % 100, ViewX() + 256.0f + dx, ViewY() + 300.0f + dy, direction);
-    EXPECT_NE(e, nullptr) << type;
-    return e;
-  }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) ASSERT_TRUE(h_.Step());
   }
@@ -47,7 +41,7 @@ TEST_F(FlierTest, HoveringGunnersBobAndShootOnTheirOwnSchedule) {
   for (const auto& c : cases) {
     Enemies().Clear();
     g_World.enemyBulletList->Clear();
-    CEnemy* e = SpawnType(c.type);
+    CEnemy* e = SpawnType(c.type, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
     ASSERT_NE(e, nullptr);
     e->hp = 1000;
     Step(21);
@@ -71,7 +65,7 @@ TEST_F(FlierTest, HoveringGunnersBobAndShootOnTheirOwnSchedule) {
 }
 
 TEST_F(FlierTest, AGunnerAliveAThousandFramesShowsOnlyAFewPartsAtATime) {
-  CEnemy* e = SpawnType(40);
+  CEnemy* e = SpawnType(40, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   ASSERT_NE(e, nullptr);
   e->hp = 30000;
   int most = 0;
@@ -99,7 +93,7 @@ TEST_F(FlierTest, FliersTakeTheirVelocitiesFromAge) {
   };
   for (const auto& c : cases) {
     Enemies().Clear();
-    CEnemy* e = SpawnType(c.type);
+    CEnemy* e = SpawnType(c.type, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
     ASSERT_NE(e, nullptr);
     Step(c.frames);
     EXPECT_EQ(e->direction, SideOfPlayer(e)) << c.type;
@@ -109,7 +103,7 @@ TEST_F(FlierTest, FliersTakeTheirVelocitiesFromAge) {
 }
 
 TEST_F(FlierTest, TheBurstFlierGlidesThenFiresFiveParentlessBullets) {
-  CEnemy* e = SpawnType(4, 200.0f, -100.0f, 1);
+  CEnemy* e = SpawnType(4, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f - 100.0f, 1);
   ASSERT_NE(e, nullptr);
   e->hp = 1000;
   Step(1);
@@ -130,13 +124,13 @@ TEST_F(FlierTest, TheBurstFlierGlidesThenFiresFiveParentlessBullets) {
 }
 
 TEST_F(FlierTest, TheStraightFlierAndTheLurkerMoveAtThree) {
-  CEnemy* straight = SpawnType(21);
+  CEnemy* straight = SpawnType(21, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   ASSERT_NE(straight, nullptr);
   Step(2);
   EXPECT_NEAR(std::hypot(straight->vx, straight->vy), 3.0f, 1e-4f);
   Enemies().Clear();
 
-  CEnemy* lurker = SpawnType(22, 150.0f);
+  CEnemy* lurker = SpawnType(22, ViewX() + 256.0f + 150.0f, ViewY() + 300.0f);
   ASSERT_NE(lurker, nullptr);
   Step(52);  // ages 0-51: the player was within reach once, at 51
   EXPECT_EQ(lurker->vx, 0.0f);
@@ -165,7 +159,7 @@ TEST_F(FlierTest, TheDiverFallsAtSixThenTurnsAndSpeedsUpToFour) {
 }
 
 TEST_F(FlierTest, TheDropperDropsADiverOnlyWhileSeen) {
-  CEnemy* seen = SpawnType(52);
+  CEnemy* seen = SpawnType(52, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   ASSERT_NE(seen, nullptr);
   Step(31);  // age 30 ran
   ASSERT_EQ(CountType(50), 1);
@@ -185,7 +179,7 @@ TEST_F(FlierTest, TheDropperDropsADiverOnlyWhileSeen) {
 }
 
 TEST_F(FlierTest, TheBatDarkensTheScreenAndLeavesItDarkWhenDestroyed) {
-  CEnemy* e = SpawnType(46);
+  CEnemy* e = SpawnType(46, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   ASSERT_NE(e, nullptr);
   e->hp = 1000;
   Step(1);
@@ -208,8 +202,8 @@ TEST_F(FlierTest, TheBatDarkensTheScreenAndLeavesItDarkWhenDestroyed) {
 }
 
 TEST_F(FlierTest, FliersDieTheStandardDeathButPartsIgnoreTheirHitPoints) {
-  CEnemy* flier = SpawnType(3);
-  CEnemy* part = SpawnType(39, 100.0f);
+  CEnemy* flier = SpawnType(3, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
+  CEnemy* part = SpawnType(39, ViewX() + 256.0f + 100.0f, ViewY() + 300.0f);
   ASSERT_NE(flier, nullptr);
   ASSERT_NE(part, nullptr);
   flier->hp = 0;
@@ -228,7 +222,7 @@ TEST_F(FlierTest, FliersDieTheStandardDeathButPartsIgnoreTheirHitPoints) {
 // above its feet.
 TEST_F(FlierTest, TheGunnerFiresThreeAimedBulletsOfKindSix) {
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnType(40);
+  CEnemy* e = SpawnType(40, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   ASSERT_NE(e, nullptr);
   e->hp = 1000;
   for (int age : {120, 130, 140}) {
@@ -248,7 +242,7 @@ TEST_F(FlierTest, TheLevelFollowerFiresTwoBulletsStraightAhead) {
     SCOPED_TRACE(side);
     Enemies().Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(5, 100.0f * side);
+    CEnemy* e = SpawnType(5, ViewX() + 256.0f + (100.0f * side), ViewY() + 300.0f);
     ASSERT_NE(e, nullptr);
     Player().x = e->x - 150.0f * side;  // it faces the player, away from its side
     Step(51);

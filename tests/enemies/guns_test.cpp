@@ -44,16 +44,6 @@ class GunTest : public EnemyFixture {
     floorY_ = Player().y;
   }
 
-  // A demo-bank enemy of `type` standing on the player's floor `dx` pixels
-  // to the right of him.
-  CEnemy* SpawnType(int type, float dx, std::int8_t direction = 1, float dy = 0.0f) {
-    CEnemy* e = Spawn(type / 100, type % 100, Player().x + dx, Player().y + dy, direction);
-    EXPECT_NE(e, nullptr) << type;
-    if (e) {
-      EXPECT_EQ(e->type, type);
-    }
-    return e;
-  }
   // Steps `frames` frames, noting where `e` stood before each of them (the
   // place its routine fired from); places[f] belongs to recorder frame f.
   void StepWatching(const CEnemy* e, int frames, std::vector<Place>& places) {
@@ -79,14 +69,14 @@ class GunTest : public EnemyFixture {
   float floorY_ = 0.0f;
 };
 
-// One bullet the Part names, its origin relative to its firer.
+// One expected bullet, its origin relative to its firer.
 struct Shot {
   int frame;
   int pattern, kind, damage;
   float speed, angle, dx, dy;
 };
 
-// The bullets of one fan call, as the Part writes fan(...): dx here is the
+// The bullets of one ShootFan call, its arguments in order: dx here is the
 // offset already turned by the facing.
 void AddFan(std::vector<Shot>& out, int frame, int pattern, float dx, float dy, float radius, float centre, int count,
             float step, float speed, int damage, int kind) {
@@ -216,7 +206,7 @@ TEST_F(GunTest, EachGunFiresWhatAndWhenItShould) {
   for (const ShotCase& c : ShotCases()) {
     SCOPED_TRACE(c.what);
     ClearAll();
-    CEnemy* e = SpawnType(c.type, c.dx, c.direction);
+    CEnemy* e = SpawnType(c.type, Player().x + c.dx, Player().y, c.direction);
     ASSERT_NE(e, nullptr);
     e->hp = 1000;
     harness::SpawnRecorder rec;
@@ -285,7 +275,7 @@ TEST_F(GunTest, EachFormTurnsIntoTheNextAtItsFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ClearAll();
-    CEnemy* e = SpawnType(c.type, c.dx, 1);
+    CEnemy* e = SpawnType(c.type, Player().x + c.dx, Player().y, 1);
     ASSERT_NE(e, nullptr);
     harness::SpawnRecorder rec;
     std::vector<Place> at;
@@ -314,7 +304,7 @@ TEST_F(GunTest, EachFormTurnsIntoTheNextAtItsFrame) {
 }
 
 TEST_F(GunTest, TheFixedGunRenewsItsTwoPartsEveryFrame) {
-  CEnemy* e = SpawnType(14, 120.0f, -1);
+  CEnemy* e = SpawnType(14, Player().x + 120.0f, Player().y, -1);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
   Step(5);
@@ -336,9 +326,26 @@ TEST_F(GunTest, TheFixedGunRenewsItsTwoPartsEveryFrame) {
   EXPECT_EQ(e->direction, -1);
 }
 
+// The fixed gun raises its barrel (animation 1) at age 40 of every 200 and
+// lowers it (animation 0) at 100, as it fires.
+TEST_F(GunTest, TheFixedGunRaisesItsBarrelAt40AndLowersItAt100) {
+  CEnemy* e = SpawnType(14, Player().x + 120.0f, Player().y, -1);
+  ASSERT_NE(e, nullptr);
+  const struct {
+    int updates;  // the last one ran at age updates - 1
+    std::int16_t animation;
+  } steps[] = {{40, 0}, {41, 1}, {100, 1}, {101, 0}, {240, 0}, {241, 1}};
+  int done = 0;
+  for (const auto& s : steps) {
+    Step(s.updates - done);
+    done = s.updates;
+    EXPECT_EQ(e->animation, s.animation) << "after " << s.updates << " updates";
+  }
+}
+
 TEST_F(GunTest, TheLeaperLeapsAndWaitsAgainWhereItLands) {
   Player().x = 150.0f;  // the leap to his left stays clear of the pillar
-  CEnemy* e = SpawnType(26, 60.0f, 1);
+  CEnemy* e = SpawnType(26, Player().x + 60.0f, Player().y, 1);
   ASSERT_NE(e, nullptr);
   const float x0 = e->x;
   harness::SpawnRecorder rec;
@@ -386,7 +393,7 @@ TEST_F(GunTest, TheRisenShooterWalksOffALedgeAndCrouchesWhereItLands) {
 }
 
 TEST_F(GunTest, TheDroppingTrapWaitsAboveTheViewUntilThePlayerComesNear) {
-  CEnemy* e = SpawnType(17, 250.0f);
+  CEnemy* e = SpawnType(17, Player().x + 250.0f, Player().y);
   ASSERT_NE(e, nullptr);
   const float x = e->x;
   harness::SpawnRecorder rec;
@@ -395,10 +402,18 @@ TEST_F(GunTest, TheDroppingTrapWaitsAboveTheViewUntilThePlayerComesNear) {
   EXPECT_EQ(e->y, ViewY() - 32.0f);
   EXPECT_EQ(e->vy, 0.0f);
   EXPECT_EQ(e->counter, 0);
-  Player().x = x - 150.0f;
+  Player().x = x - 200.0f;  // not yet: armed nearer than 200
+  Step(1);
+  EXPECT_EQ(e->counter, 0);
+  Player().x = x - 199.0f;
   Step(1);
   EXPECT_EQ(e->counter, 1);
-  int frames = 1;
+  EXPECT_EQ(e->vy, 0.0f);
+  Step(1);  // armed, it falls gathering 0.5 a frame
+  EXPECT_EQ(e->vy, 0.5f);
+  Step(1);
+  EXPECT_EQ(e->vy, 1.0f);
+  int frames = 3;
   while (Alive(e) && frames < 200) {
     Step(1);
     ++frames;
@@ -411,7 +426,7 @@ TEST_F(GunTest, TheDroppingTrapWaitsAboveTheViewUntilThePlayerComesNear) {
 }
 
 TEST_F(GunTest, ATrapOnceArmedOpensEvenWhenThePlayerRetreats) {
-  CEnemy* e = SpawnType(15, 200.0f);
+  CEnemy* e = SpawnType(15, Player().x + 200.0f, Player().y);
   ASSERT_NE(e, nullptr);
   harness::SpawnRecorder rec;
   Step(5);
@@ -435,7 +450,7 @@ TEST_F(GunTest, TheTwoFormTurretsShareOnePoolOfHitPoints) {
   for (int formA : {347, 349}) {
     SCOPED_TRACE(formA);
     ClearAll();
-    CEnemy* a = SpawnType(formA, 100.0f);
+    CEnemy* a = SpawnType(formA, Player().x + 100.0f, Player().y);
     ASSERT_NE(a, nullptr);
     a->hp = 2;  // hit down below the pattern's 3
     Step(62);
@@ -470,7 +485,7 @@ TEST_F(GunTest, PuffEmittersPuffSixTimesACycleAndEachPuffLastsNineFrames) {
   for (int type : {31, 44}) {
     SCOPED_TRACE(type);
     ClearAll();
-    CEnemy* e = SpawnType(type, 150.0f, -1);
+    CEnemy* e = SpawnType(type, Player().x + 150.0f, Player().y, -1);
     ASSERT_NE(e, nullptr);
     e->hp = 0;  // hit points mean nothing to it
     harness::SpawnRecorder rec;
@@ -487,7 +502,7 @@ TEST_F(GunTest, PuffEmittersPuffSixTimesACycleAndEachPuffLastsNineFrames) {
     EXPECT_TRUE(Alive(e));
   }
   ClearAll();
-  CEnemy* puff = SpawnType(32, 150.0f);
+  CEnemy* puff = SpawnType(32, Player().x + 150.0f, Player().y);
   ASSERT_NE(puff, nullptr);
   Step(9);
   EXPECT_TRUE(Alive(puff));
@@ -511,7 +526,7 @@ TEST_F(GunTest, EachTypeDiesItsOwnDeathOrIgnoresItsHitPoints) {
     SCOPED_TRACE(c.type);
     ClearAll();
     // Far enough that nothing is armed.
-    CEnemy* e = SpawnType(c.type, 240.0f, 1);
+    CEnemy* e = SpawnType(c.type, Player().x + 240.0f, Player().y, 1);
     ASSERT_NE(e, nullptr);
     e->hp = 0;
     const float x = e->x, y = e->y;
@@ -549,7 +564,7 @@ TEST_F(GunTest, OnlyTheFlinchingTypesTurnInvincibleWhenHit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     ClearAll();
-    CEnemy* e = SpawnType(c.type, 240.0f, 1);
+    CEnemy* e = SpawnType(c.type, Player().x + 240.0f, Player().y, 1);
     ASSERT_NE(e, nullptr);
     e->hp = 100;
     e->hit = 1;
@@ -573,8 +588,8 @@ TEST_F(GunTest, SoakEveryTypeAliveThenKilledLeavesNothingBehindIt) {
   // waits to be passed would rightly stay shut with the player on its left.
   for (int type : types) {
     SCOPED_TRACE(type);
-    ASSERT_NE(SpawnType(type, type == 16 ? -110.0f : 100.0f, -1), nullptr);
-    ASSERT_NE(SpawnType(type, -140.0f, 1, -40.0f), nullptr);
+    ASSERT_NE(SpawnType(type, Player().x + (type == 16 ? -110.0f : 100.0f), Player().y, -1), nullptr);
+    ASSERT_NE(SpawnType(type, Player().x - 140.0f, Player().y - 40.0f, 1), nullptr);
   }
   const auto check = [&](bool kill) {
     for (CEnemy* e : Enemies().objects) {

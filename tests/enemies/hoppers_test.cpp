@@ -19,15 +19,6 @@ using namespace enemy_test;
 
 class HopperTest : public EnemyFixture {
  protected:
-  // A demo-bank enemy (bank type / 100, index type % 100) standing on the
-  // player's floor `dx` pixels away from him.
-  CEnemy* SpawnType(int type, float dx = 100.0f, float dy = 0.0f, CEnemy* parent = nullptr) {
-    CEnemy* e = Spawn(type / 100, type % 100, Player().x + dx, Player().y + dy, 1, -1, parent);
-    if (e) {
-      EXPECT_EQ(e->type, type);
-    }
-    return e;
-  }
   std::size_t Bullets() { return g_World.enemyBulletList->Count(); }
   // Released by its own routine (the list drops it in its next pass).
   static bool Released(const CEnemy* e) { return e->count <= 0; }
@@ -44,7 +35,7 @@ TEST_F(HopperTest, TheBasicHopTakesOffOnLandingOnePixelAFrameTowardThePlayer) {
     for (float playerDx : {-100.0f, 100.0f}) {
       Enemies().Clear();
       Player().x = playerX;
-      CEnemy* e = SpawnType(type, 100.0f);
+      CEnemy* e = SpawnType(type, Player().x + 100.0f, Player().y);
       ASSERT_NE(e, nullptr) << type;
       Player().x = e->x + playerDx;
       const float dx = -playerDx;
@@ -76,7 +67,7 @@ TEST_F(HopperTest, OnlyTypesZeroAndOneFireTwoFansOfFourAtAge50) {
   for (const auto& c : cases) {
     Enemies().Clear();
     g_World.enemyBulletList->Clear();
-    CEnemy* e = SpawnType(c.type, 150.0f);
+    CEnemy* e = SpawnType(c.type, Player().x + 150.0f, Player().y);
     ASSERT_NE(e, nullptr);
     for (int i = 0; i < 50; ++i) h_.Step();
     EXPECT_EQ(Bullets(), 0u) << c.type;
@@ -87,7 +78,7 @@ TEST_F(HopperTest, OnlyTypesZeroAndOneFireTwoFansOfFourAtAge50) {
 }
 
 TEST_F(HopperTest, TypeOneBlinksOnItsOwnTimetable) {
-  CEnemy* e = SpawnType(1, 150.0f);
+  CEnemy* e = SpawnType(1, Player().x + 150.0f, Player().y);
   ASSERT_NE(e, nullptr);
   // Animation after the update of each age; the first matching test wins.
   const struct {
@@ -105,7 +96,7 @@ TEST_F(HopperTest, TypeOneBlinksOnItsOwnTimetable) {
 }
 
 TEST_F(HopperTest, TheRiderStandsSixteenFramesThenHops) {
-  CEnemy* e = SpawnType(9, 150.0f);
+  CEnemy* e = SpawnType(9, Player().x + 150.0f, Player().y);
   ASSERT_NE(e, nullptr);
   for (int i = 0; i < 16; ++i) {
     h_.Step();
@@ -130,7 +121,7 @@ TEST_F(HopperTest, TheRiderStandsSixteenFramesThenHops) {
 }
 
 TEST_F(HopperTest, TheRidersVolleyFires219BulletsIn100FramesThenStands) {
-  CEnemy* e = SpawnType(9, 150.0f);
+  CEnemy* e = SpawnType(9, Player().x + 150.0f, Player().y);
   ASSERT_NE(e, nullptr);
   e->direction = -1;
   e->state = 0;
@@ -154,7 +145,7 @@ TEST_F(HopperTest, TheRidersVolleyFires219BulletsIn100FramesThenStands) {
 }
 
 TEST_F(HopperTest, TheRiderLeavesAFleeingLeaperWithoutParent) {
-  CEnemy* e = SpawnType(9, 150.0f);
+  CEnemy* e = SpawnType(9, Player().x + 150.0f, Player().y);
   ASSERT_NE(e, nullptr);
   const float x = e->x, y = e->y;
   e->hp = 0;
@@ -169,7 +160,7 @@ TEST_F(HopperTest, TheRiderLeavesAFleeingLeaperWithoutParent) {
 }
 
 TEST_F(HopperTest, TheLeaperBouncesTwiceWaitsThenRunsAwayFaster) {
-  CEnemy* e = SpawnType(20, 100.0f, -100.0f);
+  CEnemy* e = SpawnType(20, Player().x + 100.0f, Player().y - 100.0f);
   ASSERT_NE(e, nullptr);
   h_.Step();
   h_.Step();  // age 1: the jump
@@ -232,7 +223,7 @@ TEST_F(HopperTest, TheSummonedHopperPopsOutRightAndLowersItsBossesCountWhenDestr
   CEnemy* boss = SpawnStill();
   ASSERT_NE(boss, nullptr);
   boss->work2 = 2;
-  CEnemy* e = SpawnType(321, 100.0f, -100.0f, boss);
+  CEnemy* e = SpawnType(321, Player().x + 100.0f, Player().y - 100.0f, 1, boss);
   ASSERT_NE(e, nullptr);
   e->direction = -1;
   e->Update();
@@ -251,7 +242,7 @@ TEST_F(HopperTest, ASummonedHopperWhoseBossIsGoneVanishesWithoutCounting) {
   CEnemy* boss = SpawnStill();
   ASSERT_NE(boss, nullptr);
   boss->work2 = 2;
-  CEnemy* e = SpawnType(321, 100.0f, -100.0f, boss);
+  CEnemy* e = SpawnType(321, Player().x + 100.0f, Player().y - 100.0f, 1, boss);
   ASSERT_NE(e, nullptr);
   e->parent = nullptr;  // as the boss's deletion leaves it
   e->Update();
@@ -263,7 +254,7 @@ TEST_F(HopperTest, ASummonedHopperWhoseBossIsGoneVanishesWithoutCounting) {
 TEST_F(HopperTest, AFirstLandingOfTheSummonedHopperHopsOrSlides) {
   CEnemy* boss = SpawnStill();
   ASSERT_NE(boss, nullptr);
-  CEnemy* e = SpawnType(321, 100.0f, -100.0f, boss);
+  CEnemy* e = SpawnType(321, Player().x + 100.0f, Player().y - 100.0f, 1, boss);
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(StepUntil([&] { return e->phase == 1; }, 120));
   if (e->counter == 1) {
@@ -284,7 +275,7 @@ TEST_F(HopperTest, TheVolleyIsTwoAimedFansOfFourOfKindTwo) {
     Enemies().Clear();
     g_World.enemyBulletList->Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(type, 150.0f);
+    CEnemy* e = SpawnType(type, Player().x + 150.0f, Player().y);
     ASSERT_NE(e, nullptr);
     for (int i = 0; i < 51; ++i) h_.Step();  // frame 51 runs the update of age 50
     const auto fired = rec.BulletsIn(51);
@@ -311,7 +302,7 @@ TEST_F(HopperTest, TheLeapersSmokeComesWithAQuarterChance) {
     SCOPED_TRACE(c.chance);
     Enemies().Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(20, 150.0f, -100.0f);
+    CEnemy* e = SpawnType(20, Player().x + 150.0f, Player().y - 100.0f);
     ASSERT_NE(e, nullptr);
     const float x = e->x, y = e->y;
     // With smoke, the fourth draw is the second chance; without, the second.

@@ -18,7 +18,7 @@ class JointedArmTest : public BossFixture {
  protected:
   // A boss without a routine whose fields the test writes: the arm's command
   // in work3, its place, its facing.
-  CEnemy* Puppet(std::int8_t d = 1) { return SpawnBoss(113, 256.0f, 400.0f, d); }
+  CEnemy* ArmBoss(std::int8_t d = 1) { return Puppet(256.0f, 400.0f, d); }
 
   // A part spawned by its parent as the boss and the root spawn them.
   CEnemy* Part(int type, CEnemy* parent, bool behind = false) {
@@ -52,7 +52,7 @@ TEST_F(JointedArmTest, JointsFollowTheirParentFrameByFrame) {
   for (const std::int8_t d : {1, -1}) {
     SCOPED_TRACE(int{d});
     Enemies().Clear();
-    CEnemy* boss = Puppet(d);
+    CEnemy* boss = ArmBoss(d);
     harness::SpawnRecorder rec;
     CEnemy* root = Part(240, boss);
     CEnemy* hand = Part(241, boss, true);
@@ -110,7 +110,7 @@ TEST_F(JointedArmTest, JointsFollowTheirParentFrameByFrame) {
 // blow writes command 3 into the boss; under 3 it lowers to -90 and eases
 // back to its rest pose.
 TEST_F(JointedArmTest, HandSlamsAndReportsTheSlamOver) {
-  CEnemy* boss = Puppet(1);
+  CEnemy* boss = ArmBoss(1);
   CEnemy* hand = Part(241, boss, true);
   Step(3);
   EXPECT_EQ(hand->counter, 200);
@@ -136,7 +136,7 @@ TEST_F(JointedArmTest, HandSlamsAndReportsTheSlamOver) {
     angles.push_back(hand->angle);
     if (blow == 0 && hand->angle == -45.0f) {
       blow = frame;
-      EXPECT_GE(g_World.shakeAmplitude, 6.0f);
+      EXPECT_EQ(g_World.shakeAmplitude, 7.0f - 0.5f);  // set to 7, one frame's decay drawn
       EXPECT_EQ(hand->animation, 2);
     }
     // A flash where the hand strikes, every frame of the slam.
@@ -185,7 +185,7 @@ TEST_F(JointedArmTest, SweepWaitsThenThrowsEverySixteenFrames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.playerFromTop);
     Enemies().Clear();
-    CEnemy* boss = Puppet(1);
+    CEnemy* boss = ArmBoss(1);
     CEnemy* root = Part(240, boss);
     Step(5);
     CEnemy* middle = MiddleOf(root);
@@ -219,13 +219,20 @@ TEST_F(JointedArmTest, SweepWaitsThenThrowsEverySixteenFrames) {
       }
     }
     EXPECT_EQ(throws, (std::vector<int>{62, 78, 94, 110, 126, 142, 158}));
-    EXPECT_LE(root->angle, -70.0f);
-    EXPECT_GE(root->angle, -110.0f);
+    // Hanging straight down, wagging 20 degrees either way.
+    EXPECT_FLOAT_EQ(root->angle, SinDeg(static_cast<float>(root->timer2 - 1)) * 20.0f - 90.0f);
 
     boss->work3 = 5;
     Step(120);
     EXPECT_EQ(middle->angle, root->angle);
     EXPECT_FLOAT_EQ(root->angle, RootRest(root));
+
+    // Under command 4 a middle below the level comes up by 3 a frame.
+    boss->work3 = 4;
+    middle->phase = 0;
+    middle->angle = -30.0f;
+    Step();
+    EXPECT_FLOAT_EQ(middle->angle, -27.0f);
   }
 }
 
@@ -235,7 +242,7 @@ TEST_F(JointedArmTest, QuakeCommandsRaiseDropAndSettle) {
   for (const int type : {240, 241}) {
     SCOPED_TRACE(type);
     Enemies().Clear();
-    CEnemy* boss = Puppet(-1);
+    CEnemy* boss = ArmBoss(-1);
     CEnemy* part = Part(type, boss, type == 241);
     Step(40);
     boss->work3 = 6;
@@ -263,7 +270,7 @@ TEST_F(JointedArmTest, PartsGoWithTheirParent) {
   for (const int type : {240, 241, 243}) {
     SCOPED_TRACE(type);
     Enemies().Clear();
-    CEnemy* boss = Puppet();
+    CEnemy* boss = ArmBoss();
     CEnemy* root = Part(240, boss);
     CEnemy* hand = Part(241, boss, true);
     Step(2);

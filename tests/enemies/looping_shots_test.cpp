@@ -15,12 +15,6 @@ using namespace boss_test;
 
 class LoopingShotTest : public BossFixture {
  protected:
-  // A still stand-in for the boss (type 113 has no routine).
-  CEnemy* Puppet() { return SpawnBoss(113, 256.0f, 100.0f); }
-  CEnemy* Object(int type, CEnemy* parent, float fromLeft = 256.0f, float fromTop = 240.0f, std::int8_t d = 1) {
-    EnemyPattern(kObjectBank, type - 200).flags |= kNeverCulled;
-    return Spawn(kObjectBank, type - 200, ViewX() + fromLeft, ViewY() + fromTop, d, -1, parent);
-  }
   int EffectsOfKind(const harness::SpawnRecorder& rec, int kind) {
     int n = 0;
     for (const auto& fx : rec.trace.effects) n += fx.kind == kind ? 1 : 0;
@@ -54,6 +48,10 @@ TEST_F(LoopingShotTest, LoopsCloseAfterOnePeriodFromTheSecondUpdate) {
       if (c.type == 205) {
         // Straight up with the player on its right, straight down on its left.
         EXPECT_LT(playerRight ? e->y - y1 : y1 - e->y, -15.0f);
+      } else {
+        // 203 turns down with the player on its right, 204 (half a loop on) up.
+        const float sense = (c.type == 203 ? 1.0f : -1.0f) * (playerRight ? 1.0f : -1.0f);
+        EXPECT_GT((e->y - y1) * sense, 0.0f);
       }
       Step(c.period - 1);
       EXPECT_NEAR(e->x, x1, 0.05f);

@@ -24,9 +24,6 @@ constexpr int kBank = 3;  // demo bank 3 holds type 300 + index
 
 class MissileFixture : public EnemyFixture {
  protected:
-  CEnemy* SpawnType(int type, float dx = 200.0f, float dy = 0.0f) {
-    return Spawn(kBank, type - 300, ViewX() + 256.0f + dx, ViewY() + 300.0f + dy);
-  }
   // One frame of play; the enemy's place is put back so long flights stay on screen.
   void StepHeld(CEnemy* e) {
     const float x = e->x, y = e->y;
@@ -80,7 +77,7 @@ TEST(HomingDifference, TruncatesThenFoldsIntoAHalfTurn) {
 }
 
 TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
-  CEnemy* e = SpawnType(304);
+  CEnemy* e = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = e->x + 200.0f;
   const float aim = enemy_rules::AimAtPlayer(*e);
   const struct {
@@ -100,7 +97,7 @@ TEST_F(MissileFixture, TheHomingTurnMovesOneDegreeOnlyBeyondTwo) {
 TEST_F(MissileFixture, ALaunchedMissileRisesFor45FramesThenHomesAtOne) {
   for (const float offset : {0.0f, 29.0f}) {
     g_World.enemyList->Clear();
-    CEnemy* m = SpawnType(302);
+    CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
     m->childParam = offset;
     m->childParam2 = 1.0f;
     StepHeld(m);
@@ -118,7 +115,7 @@ TEST_F(MissileFixture, ALaunchedMissileRisesFor45FramesThenHomesAtOne) {
 }
 
 TEST_F(MissileFixture, AMissileWithoutAParentHomesFromItsFirstFrame) {
-  CEnemy* m = SpawnType(302);
+  CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = m->x - 300.0f;
   ASSERT_TRUE(h_.Step());
   EXPECT_EQ(m->childParam2, 0.0f);
@@ -128,7 +125,7 @@ TEST_F(MissileFixture, AMissileWithoutAParentHomesFromItsFirstFrame) {
 }
 
 TEST_F(MissileFixture, AMissileInNeitherPhaseNeverMoves) {
-  CEnemy* m = SpawnType(302);
+  CEnemy* m = SpawnType(302, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   m->childParam2 = 0.5f;
   const float x = m->x, y = m->y;
   for (int i = 0; i < 60; ++i) ASSERT_TRUE(h_.Step());
@@ -141,7 +138,7 @@ TEST_F(MissileFixture, AMissileInNeitherPhaseNeverMoves) {
 // one (an optimised build without the sanitizer's quarantine does).
 TEST_F(MissileFixture, TheSiloLaunchesAt60_80_100And120OfItsCycle) {
   harness::SpawnRecorder rec;
-  CEnemy* silo = SpawnType(351);
+  CEnemy* silo = SpawnType(351, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   silo->hp = 0;  // it ignores its hit points
   int fresh = 0;
   for (int frame = 0; frame < 470; ++frame) {
@@ -168,7 +165,7 @@ TEST_F(MissileFixture, TheSiloLaunchesAt60_80_100And120OfItsCycle) {
 }
 
 TEST_F(MissileFixture, TheFlierHomesAtOnePointSevenFiveWithAWobble) {
-  CEnemy* f = SpawnType(304);
+  CEnemy* f = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   Player().x = f->x + 150.0f;
   StepHeld(f);
   const float h0 = f->homeX;
@@ -181,7 +178,7 @@ TEST_F(MissileFixture, TheFlierHomesAtOnePointSevenFiveWithAWobble) {
 }
 
 TEST_F(MissileFixture, TheFlierDiesTheStandardWay) {
-  CEnemy* f = SpawnType(304);
+  CEnemy* f = SpawnType(304, ViewX() + 256.0f + 200.0f, ViewY() + 300.0f);
   f->hp = 0;
   const std::size_t effects = g_World.effectList->Count();
   ASSERT_TRUE(h_.Step());
@@ -249,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Bombers, BomberTest,
                          });
 
 TEST_F(MissileFixture, TheBomberOvershootsThePlayerBrakesAndSwingsBack) {
-  CEnemy* b = SpawnType(310, 100.0f);
+  CEnemy* b = SpawnType(310, ViewX() + 256.0f + 100.0f, ViewY() + 300.0f);
   b->vx = -4.0f;
   b->age = 1;  // past the set-up
   b->x = Player().x - 1.0f;
@@ -284,18 +281,39 @@ TEST_F(MissileFixture, TheWheelSpinsAndZigzagsAtSixAndAHalf) {
   EXPECT_EQ(w->vx, -4.0f);  // age 0 only
 }
 
+// In mid-air or standing on a floor, a wheel against a wall bursts on its
+// first frame: landing does not skip the wall test.
 TEST_F(MissileFixture, AWheelAgainstAWallBurstsOnItsFirstFrameWithoutADrop) {
-  int col = 0, row = 0;
-  ASSERT_TRUE(FindSpot(true, &col, &row));
-  CEnemy* w = Spawn(kBank, 12, (col + 1) * 32.0f - 13.0f, row * 32.0f + 28.0f);
-  ASSERT_NE(w, nullptr);
-  Player().x = w->x + 100.0f;  // faces right, into the wall
-  const std::size_t effects = g_World.effectList->Count();
-  const std::size_t drops = g_World.dropItemList->Count();
-  ASSERT_TRUE(h_.Step());
-  EXPECT_FALSE(Alive(w));
-  EXPECT_EQ(g_World.effectList->Count(), effects + 1);
-  EXPECT_EQ(g_World.dropItemList->Count(), drops);
+  for (const bool onFloor : {false, true}) {
+    SCOPED_TRACE(onFloor ? "on a floor" : "in mid-air");
+    Enemies().Clear();
+    int col = 0, row = 0;
+    if (onFloor) {
+      // A room of the view's screen: open air, a floor under row 8, a wall
+      // right of column 7.
+      const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
+      StageScreen* screen = Map().stageData.grid[sx][sy].get();
+      ASSERT_NE(screen, nullptr);
+      for (int c = 0; c < 16; ++c) {
+        for (int r = 0; r < 15; ++r) screen->chip[1][TileIndex(c, r)] = (r == 9 || c == 8) ? 4 : 0;
+      }
+      col = sx * 16 + 7;
+      row = sy * 15 + 8;
+    } else {
+      ASSERT_TRUE(FindSpot(true, &col, &row));
+    }
+    const float feet = onFloor ? row * 32.0f + 31.0f : row * 32.0f + 28.0f;
+    CEnemy* w = Spawn(kBank, 12, (col + 1) * 32.0f - 13.0f, feet);
+    ASSERT_NE(w, nullptr);
+    if (onFloor) w->x = (col + 1) * 32.0f - static_cast<float>(w->width / 2);  // touching the wall
+    Player().x = w->x + 100.0f;                                                // faces right, into the wall
+    const std::size_t effects = g_World.effectList->Count();
+    const std::size_t drops = g_World.dropItemList->Count();
+    ASSERT_TRUE(h_.Step());
+    EXPECT_FALSE(Alive(w));
+    EXPECT_EQ(g_World.effectList->Count(), effects + 1);
+    EXPECT_EQ(g_World.dropItemList->Count(), drops);
+  }
 }
 
 // The bombers fire upward: four (310) or six (311) bullets 20 degrees apart

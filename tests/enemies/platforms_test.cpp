@@ -35,11 +35,10 @@ class PlatformTest : public EnemyFixture {
   }
   // A platform of `type` at (x, y) that the player can stand on without harm,
   // as its stage data would make it.
-  CEnemy* SpawnType(int type, float x, float y, std::int8_t direction = 1, std::uint32_t flags = 0) {
+  // A platform to stand on (harmless, whatever its pattern says).
+  CEnemy* Platform(int type, float x, float y, std::int8_t direction = 1, std::uint32_t flags = 0) {
     EnemyPattern(type / 100, type % 100).flags |= kPatternStandOn | kPatternHarmless | flags;
-    CEnemy* e = Spawn(type / 100, type % 100, x, y, direction);
-    EXPECT_NE(e, nullptr) << type;
-    return e;
+    return SpawnType(type, x, y, direction);
   }
   // The player standing still on top of the platform, in its middle.
   void Board(const CEnemy* e) {
@@ -107,7 +106,7 @@ TEST_F(PlatformTest, APlayerStandingOnEachPlatformRidesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type));
     Enemies().Clear();
-    CEnemy* e = SpawnType(c.type, c.x, c.y);
+    CEnemy* e = Platform(c.type, c.x, c.y);
     ASSERT_NE(e, nullptr);
     Step(c.boardAfter);
     const float x0 = e->x, y0 = e->y;
@@ -129,7 +128,7 @@ TEST_F(PlatformTest, APlayerStandingOnEachPlatformRidesIt) {
 
 TEST_F(PlatformTest, TheRollingPlatformRollsOnlyOnAFloorAndTurnsAtAWall) {
   // In the air it does not roll and falls 0.2 more each frame, at most 9.
-  CEnemy* e = SpawnType(13, 200.0f, 500.0f);
+  CEnemy* e = Platform(13, 200.0f, 500.0f);
   Step(2);
   EXPECT_EQ(e->counter, 1);
   EXPECT_EQ(e->vx, 0.0f);
@@ -146,7 +145,7 @@ TEST_F(PlatformTest, TheRollingPlatformRollsOnlyOnAFloorAndTurnsAtAWall) {
 
   // On the ground toward the pillar: back at 2 pixels a frame.
   Enemies().Clear();
-  e = SpawnType(13, kPillarLeft - 40.0f, kFloorY);
+  e = Platform(13, kPillarLeft - 40.0f, kFloorY);
   Step(2);
   EXPECT_EQ(e->vx, 2.0f);
   Step(20);
@@ -157,7 +156,7 @@ TEST_F(PlatformTest, TheRollingPlatformRollsOnlyOnAFloorAndTurnsAtAWall) {
 
 TEST_F(PlatformTest, TheRollingPlatformDiesTheStandardWayAndTheOthersIgnoreTheirHitPoints) {
   harness::SpawnRecorder rec;
-  CEnemy* roller = SpawnType(13, 200.0f, kFloorY);
+  CEnemy* roller = Platform(13, 200.0f, kFloorY);
   Step(3);
   roller->hp = 0;
   const float x = roller->x;
@@ -173,7 +172,7 @@ TEST_F(PlatformTest, TheRollingPlatformDiesTheStandardWayAndTheOthersIgnoreTheir
   rec.trace.Clear();
   std::vector<CEnemy*> others;
   for (int type : {45, 53, 57, 58, 315, 316, 325, 338, 345}) {
-    others.push_back(SpawnType(type, 100.0f + static_cast<float>(others.size()) * 40.0f, 600.0f));
+    others.push_back(Platform(type, 100.0f + static_cast<float>(others.size()) * 40.0f, 600.0f));
   }
   for (CEnemy* e : others) e->hp = -5;
   Step(10);
@@ -182,7 +181,7 @@ TEST_F(PlatformTest, TheRollingPlatformDiesTheStandardWayAndTheOthersIgnoreTheir
 }
 
 TEST_F(PlatformTest, TheCartRollsRightFromTheFirstStandUntilAWallAndTriesAgainWhenStoodOn) {
-  CEnemy* cart = SpawnType(45, kPillarLeft - 40.0f, kFloorY);
+  CEnemy* cart = Platform(45, kPillarLeft - 40.0f, kFloorY);
   cart->hp = -3;
   Step(5);
   EXPECT_EQ(cart->vx, 0.0f);
@@ -284,7 +283,7 @@ TEST_F(PlatformTest, TheCirclerGoesRoundShootsAt64EveryFourSecondsAndLeavesAPlat
 
 TEST_F(PlatformTest, TheCrusherDropsRestsThirtyFramesRisesAtTwoAndWaitsThirtyOneAtHome) {
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnType(57, 150.0f, 700.0f);
+  CEnemy* e = Platform(57, 150.0f, 700.0f);
   Player().x = 400.0f;  // farther than 80: it stays armed
   Step(10);
   EXPECT_EQ(e->phase, 0);
@@ -329,7 +328,7 @@ TEST_F(PlatformTest, TheCrusherDropsRestsThirtyFramesRisesAtTwoAndWaitsThirtyOne
 
 TEST_F(PlatformTest, TheShuttleWaits61FramesAtEachWallAndCrossesAtThree) {
   Player().x = 400.0f;
-  CEnemy* e = SpawnType(58, 100.0f, kFloorY);
+  CEnemy* e = Platform(58, 100.0f, kFloorY);
   Step(60);
   EXPECT_EQ(e->phase, 0);
   Step();
@@ -363,7 +362,7 @@ TEST_F(PlatformTest, TheShuttleWaits61FramesAtEachWallAndCrossesAtThree) {
 TEST_F(PlatformTest, TheTimedFallersHang241FramesThenSinkAtTwoForGood) {
   for (int type : {315, 316}) {
     Enemies().Clear();
-    CEnemy* e = SpawnType(type, 200.0f, 600.0f, -1);
+    CEnemy* e = Platform(type, 200.0f, 600.0f, -1);
     Step(241);
     EXPECT_EQ(e->vy, 0.0f) << type;
     EXPECT_EQ(e->direction, 1) << type;
@@ -381,7 +380,7 @@ TEST_F(PlatformTest, TheCrumblingPlatformFalls26FramesAfterTheFirstStandAndBreak
     SCOPED_TRACE(type);
     Enemies().Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(type, 200.0f, 800.0f);
+    CEnemy* e = Platform(type, 200.0f, 800.0f);
     Step(50);
     EXPECT_EQ(e->y, 800.0f);  // nobody on it: it hangs
     StepRidden(1, e);
@@ -398,7 +397,7 @@ TEST_F(PlatformTest, TheCrumblingPlatformFalls26FramesAfterTheFirstStandAndBreak
     EXPECT_TRUE(rec.trace.drops.empty());
   }
   // Placed resting on the floor it breaks on its first frame.
-  CEnemy* e = SpawnType(338, 200.0f, kFloorY);
+  CEnemy* e = Platform(338, 200.0f, kFloorY);
   Step();
   EXPECT_FALSE(Alive(e));
 }
@@ -437,7 +436,7 @@ class LiftTest : public PlatformTest {
 };
 
 TEST_F(LiftTest, APlayerRidesTheLiftUpTheShaftWithoutControlUntilItStops) {
-  CEnemy* lift = SpawnType(325, kShaftX, 2200.0f);
+  CEnemy* lift = Platform(325, kShaftX, 2200.0f);
   ASSERT_NE(lift, nullptr);
   PlaceInShaft(kShaftX, 2200.0f - static_cast<float>(lift->height));
   Board(lift);
@@ -490,7 +489,7 @@ TEST_F(LiftTest, APlayerRidesTheLiftUpTheShaftWithoutControlUntilItStops) {
 }
 
 TEST_F(LiftTest, TheRideRenewsTheInputLockEveryFrame) {
-  CEnemy* lift = SpawnType(325, kShaftX - 100.0f, 2300.0f);
+  CEnemy* lift = Platform(325, kShaftX - 100.0f, 2300.0f);
   StepRidden(1, lift);
   ASSERT_EQ(lift->phase, 1);
   for (int i = 0; i < 50; ++i) {
@@ -502,13 +501,13 @@ TEST_F(LiftTest, TheRideRenewsTheInputLockEveryFrame) {
 
 TEST_F(LiftTest, ALiftThatVanishesMidRideGivesControlBack) {
   // Removed with the list (a restart or an area change).
-  CEnemy* lift = SpawnType(325, kShaftX - 100.0f, 2300.0f);
+  CEnemy* lift = Platform(325, kShaftX - 100.0f, 2300.0f);
   StepRidden(3, lift);
   ASSERT_EQ(g_World.inputEnabled, 0);
   Enemies().Clear();
   EXPECT_EQ(g_World.inputEnabled, 1);
   // Culled far from the view.
-  lift = SpawnType(325, kShaftX - 100.0f, 2300.0f);
+  lift = Platform(325, kShaftX - 100.0f, 2300.0f);
   StepRidden(3, lift);
   ASSERT_EQ(g_World.inputEnabled, 0);
   lift->y += 3000.0f;
@@ -516,7 +515,7 @@ TEST_F(LiftTest, ALiftThatVanishesMidRideGivesControlBack) {
   EXPECT_FALSE(Alive(lift));
   EXPECT_EQ(g_World.inputEnabled, 1);
   // A lift that is not riding leaves the input alone when it goes.
-  lift = SpawnType(325, kShaftX - 100.0f, 2300.0f);
+  lift = Platform(325, kShaftX - 100.0f, 2300.0f);
   Step();
   g_World.SetInputEnabled(0);
   Enemies().Clear();
@@ -533,7 +532,7 @@ TEST_F(PlatformTest, SeededSoak) {
   float x = 60.0f;
   for (int type : types) {
     const float y = type == 13 || type == 45 || type == 58 ? kFloorY : 650.0f;
-    live.push_back(type == 51 ? Spawn(0, 51, x, y) : SpawnType(type, x, y));
+    live.push_back(type == 51 ? Spawn(0, 51, x, y) : Platform(type, x, y));
     ASSERT_NE(live.back(), nullptr);
     x += 40.0f;
   }

@@ -23,11 +23,6 @@ constexpr int kBank = 2;           // boss objects: type 200 + index
 
 class RainAndBallTest : public EnemyFixture {
  protected:
-  CEnemy* SpawnType(int type, float x, float y, std::int8_t direction = 1, CEnemy* parent = nullptr) {
-    CEnemy* e = Spawn(kBank, type - 200, x, y, direction, -1, parent);
-    EXPECT_NE(e, nullptr) << type;
-    return e;
-  }
   // A parent standing by that runs nothing: the boss these objects belong to.
   CEnemy* SpawnParent() { return SpawnStill(-100.0f, -150.0f); }
   void Step(int frames = 1) {

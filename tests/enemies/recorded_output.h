@@ -42,6 +42,12 @@ inline void ExpectFan(const std::vector<SpawnTrace::Bullet>& got, std::size_t fi
   }
 }
 
+// Bullet `b` left `radius` pixels out along its own angle from (x, y).
+inline void ExpectStartsFrom(const SpawnTrace::Bullet& b, float x, float y, float radius) {
+  EXPECT_NEAR(b.x, x + CosDeg(b.angle) * radius, 1e-2f) << "angle " << b.angle;
+  EXPECT_NEAR(b.y, y + SinDeg(b.angle) * radius, 1e-2f) << "angle " << b.angle;
+}
+
 // A seed whose first draws of Random(), each taken modulo its count, give
 // these values (a count of 0 accepts any value).
 inline std::uint32_t SeedGiving(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> draws) {

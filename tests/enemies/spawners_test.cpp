@@ -36,9 +36,6 @@ class SpawnerFixture : public EnemyFixture {
     EnemyFixture::TearDown();
   }
 
-  CEnemy* SpawnType(int type, float x, float y, std::int8_t direction = 1) {
-    return Spawn(type / 100, type % 100, x, y, direction);
-  }
   // On the floor of the view, `dx` pixels right of the player.
   CEnemy* SpawnNearPlayer(int type, float dx = 150.0f) { return SpawnType(type, Player().x + dx, kFloorY); }
 
@@ -144,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
             121,
             {{1, 11, 0.0f, -64.0f, 1, false}, {61, 11, 0.0f, -64.0f, 1, false}, {121, 11, 0.0f, -64.0f, 1, false}},
             false},
-        SpawnCase{12, 200.0f, 0, 121, {}, false},
+        SpawnCase{12, 199.0f, 0, 1, {{1, 11, 0.0f, -64.0f, 1, false}}, false}, SpawnCase{12, 200.0f, 0, 121, {}, false},
         // A spark 20 ahead and 10 up each time frame 1 is entered.
         SpawnCase{
             48,
@@ -353,6 +350,16 @@ TEST_F(SpawnerFixture, TypesThatIgnoreTheirHitPointsStayWhenShotDown) {
 }
 
 // --- The child spawner ---
+
+// A drop lives 28 updates: the one at age 28 releases it.
+TEST_F(SpawnerFixture, TheDropLives28Updates) {
+  CEnemy* e = SpawnNearPlayer(55);
+  ASSERT_NE(e, nullptr);
+  for (int i = 0; i < 28; ++i) ASSERT_TRUE(h_.Step());
+  EXPECT_TRUE(Alive(e));
+  ASSERT_TRUE(h_.Step());
+  EXPECT_FALSE(Alive(e));
+}
 
 TEST_F(SpawnerFixture, TheChildSpawnerKeepsOneFlierAndFreezesWhileItLives) {
   GiveFrames(10, 2, 0);  // a frame per call: any animation shows at once

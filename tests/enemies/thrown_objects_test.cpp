@@ -15,11 +15,6 @@ using namespace boss_test;
 
 class ThrownObjectTest : public BossFixture {
  protected:
-  CEnemy* Puppet(float fromLeft = 256.0f, float fromTop = 100.0f) { return SpawnBoss(113, fromLeft, fromTop); }
-  CEnemy* Object(int type, CEnemy* parent, float fromLeft = 256.0f, float fromTop = 240.0f, std::int8_t d = 1) {
-    EnemyPattern(kObjectBank, type - 200).flags |= kNeverCulled;
-    return Spawn(kObjectBank, type - 200, ViewX() + fromLeft, ViewY() + fromTop, d, -1, parent);
-  }
   // Updates until `e` is gone; the number of updates it took (limit + 1 if never).
   int UpdatesUntilGone(CEnemy* e, int limit) {
     for (int i = 1; i <= limit; ++i) {
@@ -183,6 +178,22 @@ TEST_F(ThrownObjectTest, ShellFliesAlongTheAimAndBurstsAtTheFirstTile) {
   EXPECT_GT(b.x, lastX);
   EXPECT_EQ(rec.trace.sounds.size(), 1u);
   EXPECT_EQ(rec.trace.sounds[0].number, 35);
+
+  // Shot down just above the floor, it bursts where it is: its hit points
+  // are tested before the floor could put it down.
+  Enemies().Clear();
+  boss = Puppet();
+  boss->aimAngle = 90.0f;
+  CEnemy* shot = Object(220, boss, 256.0f, 200.0f);
+  Step();
+  shot->y = ViewY() + kFloorFeet - 2.0f;
+  shot->vy = 4.0f;
+  shot->hp = 0;
+  rec.trace.Clear();
+  Step();
+  EXPECT_FALSE(Alive(shot));
+  ASSERT_EQ(rec.trace.bullets.size(), 1u);
+  EXPECT_EQ(rec.trace.bullets[0].y, ViewY() + kFloorFeet - 2.0f);
 }
 
 // The homing missile leaves along its boss's aim at 7, slows by 0.15 to 1
@@ -195,6 +206,7 @@ TEST_F(ThrownObjectTest, HomingMissileSlowsTurnsAndLeavesATrail) {
   harness::SpawnRecorder rec;
   Step();
   EXPECT_FLOAT_EQ(e->homeY, 7.0f - 0.15f);
+  EXPECT_LE(std::fabs(e->homeX - -90.0f), 1.0f);  // along the aim, one turn at most
   float heading = e->homeX;
   for (int k = 2; k <= 60; ++k) {
     Step();

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "enemies/enemy_common.h"
+#include "engine/util/angles.h"
 #include "engine/util/math_tables.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
@@ -70,13 +72,6 @@ class WalkerTest : public EnemyFixture {
     for (int col = 11; col <= 14; ++col) SetTile(col, 25, true);
   }
 
-  CEnemy* SpawnType(int type, float x, float y = kFloor, std::int8_t direction = 1) {
-    CEnemy* e = Spawn(type / 100, type % 100, x, y, direction);
-    if (e) {
-      EXPECT_EQ(e->type, type);
-    }
-    return e;
-  }
   // Frames of play with the player shielded, so contacts and shots never
   // knock him about.
   void Step(int frames = 1) {
@@ -94,7 +89,7 @@ class WalkerTest : public EnemyFixture {
   // The aim angle from an enemy whose feet are at (x, y) at the shielded player.
   float AimFrom(float x, float y) {
     const float dy = Player().y - static_cast<float>(Player().height / 2) - (y - 16.0f);
-    return std::atan2(dy, Player().x - x) * 180.0f / enemy_rules::kAimPi;
+    return std::atan2(dy, Player().x - x) * 180.0f / angles::kAimPi;
   }
 
   Chip solid_{}, open_{};
@@ -142,7 +137,10 @@ TEST_F(WalkerTest, EachTypeMovesThroughItsStepsOnTheStatedFrames) {
         {65, 3, 0.0f, 0.0f, 4},
         {67, 3, 0.0f, 0.0f, 4},
         {68, 0, 0.0f, 0.0f, 4},
-        {69, 0, 0.0f, 0.0f, 0}},
+        {69, 0, 0.0f, 0.0f, 0},
+        // It stands 16 frames, then charges again.
+        {84, 0, 0.0f, 0.0f, kAnyInt},
+        {85, 1, kAny, kAny, kAnyInt}},
        0},
       // Toward a player on its right: 8, then a leap at 10.
       {313,
@@ -372,7 +370,7 @@ TEST_F(WalkerTest, TheGunnersFireOnTheStatedFramesAtTheStatedSpeeds) {
     Enemies().Clear();
     g_World.enemyBulletList->Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(c.type, c.x);
+    CEnemy* e = SpawnType(c.type, c.x, kFloor);
     ASSERT_NE(e, nullptr);
     Step(c.watch);
     ASSERT_EQ(rec.trace.bullets.size(), c.frames.size());
@@ -402,7 +400,7 @@ TEST_F(WalkerTest, TheBeastSkidsEarlyOnlyWhenItRanLeftPastThePlayer) {
   for (const auto& c : cases) {
     Enemies().Clear();
     Player().x = c.playerAtStart;
-    CEnemy* e = SpawnType(313, c.x);
+    CEnemy* e = SpawnType(313, c.x, kFloor);
     ASSERT_NE(e, nullptr);
     Step(5);
     Player().x = c.playerLater;
@@ -416,7 +414,7 @@ TEST_F(WalkerTest, TheBeastSkidsEarlyOnlyWhenItRanLeftPastThePlayer) {
 
 TEST_F(WalkerTest, TheBeastFacingAWallHopsAtOnceAndLandsInAShortSkid) {
   RestorePost();
-  CEnemy* e = SpawnType(313, 334.0f);  // just right of the post, the player beyond it
+  CEnemy* e = SpawnType(313, 334.0f, kFloor);  // just right of the post, the player beyond it
   ASSERT_NE(e, nullptr);
   Step();
   EXPECT_EQ(e->phase, 4);
@@ -452,7 +450,7 @@ TEST_F(WalkerTest, TheBeastLeapsFromALedgeBeforeItsRunIsOver) {
 }
 
 TEST_F(WalkerTest, TheHalfSeenBeastStaysHalfTransparent) {
-  CEnemy* e = SpawnType(352, 400.0f);
+  CEnemy* e = SpawnType(352, 400.0f, kFloor);
   ASSERT_NE(e, nullptr);
   for (int i = 0; i < 150; ++i) {
     Step();
@@ -485,6 +483,20 @@ TEST_F(WalkerTest, RunnersFallOffLedgesAndTheWalkerTurnsAtThem) {
       EXPECT_EQ(e->direction, -1) << c.type;
       EXPECT_EQ(e->y, kShelf) << c.type;
     }
+  }
+}
+
+// The patroller dashes at 6 while the player's feet are less than 8 pixels
+// from its own, else walks at 1.5.
+TEST_F(WalkerTest, ThePatrollerDashesOnlyWithinEightPixelsOfThePlayersHeight) {
+  for (const auto& [above, vx] : {std::pair{7.0f, -6.0f}, std::pair{8.0f, -1.5f}}) {
+    SCOPED_TRACE(above);
+    Enemies().Clear();
+    Player().x = kPlayerX;
+    CEnemy* e = SpawnType(29, 400.0f, Player().y - above, -1);
+    ASSERT_NE(e, nullptr);
+    Step();
+    EXPECT_EQ(e->vx, vx);
   }
 }
 
@@ -597,7 +609,7 @@ TEST_F(WalkerTest, AHatchlingTurnsOnceAtEachLedgeAndStaysOnItsShelf) {
 
 TEST_F(WalkerTest, TheTallWalkerBreaksIntoFourPiecesUnevenlySpaced) {
   harness::SpawnRecorder rec;
-  CEnemy* e = SpawnType(336, 400.0f);
+  CEnemy* e = SpawnType(336, 400.0f, kFloor);
   ASSERT_NE(e, nullptr);
   Step();
   rec.trace.Clear();
@@ -633,7 +645,7 @@ TEST_F(WalkerTest, TheTallWalkersRandomDropFallsFromItsTop) {
   for (std::uint32_t seed = 1; seed <= 60 && !dropped; ++seed) {
     Enemies().Clear();
     harness::SpawnRecorder rec;
-    CEnemy* e = SpawnType(336, 400.0f);
+    CEnemy* e = SpawnType(336, 400.0f, kFloor);
     ASSERT_NE(e, nullptr);
     e->hp = 0;
     SeedRandom(seed);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "patcher/installer_dialog.h"
+#include "tests/patcher/build_paths.h"
 #include "tests/patcher/test_util.h"
 
 // The toolkit's libraries keep caches for the life of the process; they are
@@ -48,7 +52,7 @@ class InstallerDialogTest : public testing::Test {
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     for (const char* name : {"talvenik.dat", "talvenik.exe"}) {
-      fs::copy_file(fs::path(PATCH_DEMO_DIR) / name, folder.path() / name);
+      fs::copy_file(fs::path(patcher_test::DemoDir()) / name, folder.path() / name);
     }
   }
 
@@ -85,6 +89,24 @@ class InstallerDialogTest : public testing::Test {
   TempDir folder;
 };
 
+// Without a display the installer says first that there is none, then its
+// own start-up message, and fails.
+TEST(InstallerWithoutDisplay, SaysWhatFailedBeforeItsOwnMessage) {
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 " + patcher_test::InstallerPath() + " 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[256];
+  while (const size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_EQ(output,
+            "patch_installer: cannot open a display (DISPLAY is not set)\n"
+            "Error initializing controls.\n");
+}
+
 TEST_F(InstallerDialogTest, ChooseAFolderPatchAndClose) {
   InstallerDialog dialog;
   ASSERT_TRUE(dialog.ok());
@@ -96,22 +118,54 @@ TEST_F(InstallerDialogTest, ChooseAFolderPatchAndClose) {
   EXPECT_EQ(dialog.state().window->folder_text(), fs::current_path().string());
   EXPECT_TRUE(dialog.controls_enabled());
 
-  // The folder comes from the toolkit's own folder chooser.
+  // The field is wide enough for the whole of a long path.
+  const std::string start = (folder.path() / "a folder whose name makes the path longer than most").string();
+  fs::create_directory(start);
+  dialog.set_folder(start);
+  dialog.pump_for(100ms);
+  GdkRectangle area;
+  gtk_entry_get_text_area(GTK_ENTRY(dialog.folder_widget()), &area);
+  int text_width = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(dialog.folder_widget())), &text_width, nullptr);
+  EXPECT_LE(text_width, area.width) << start;
+
+  // The folder comes from the toolkit's own folder chooser, opened on the
+  // folder in the field.
   const std::string chosen = folder.path().string();
   std::string chooser_title;
+  std::string opened_on;
+  struct Pick {
+    GtkWidget* chooser;
+    std::string* opened_on;
+    const std::string* chosen;
+  } pick{nullptr, &opened_on, &chosen};
   when_shown(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget* chooser) {
     chooser_title = gtk_window_get_title(GTK_WINDOW(chooser));
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), chosen.c_str());
+    pick.chooser = chooser;
+    // Once the chooser has loaded the folder it opened on: note it, pick
+    // another, and accept.
     g_timeout_add(
         300,
         [](gpointer data) -> gboolean {
-          gtk_dialog_response(GTK_DIALOG(data), GTK_RESPONSE_ACCEPT);
+          auto* p = static_cast<Pick*>(data);
+          gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(p->chooser));
+          *p->opened_on = current == nullptr ? "" : current;
+          g_free(current);
+          gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(p->chooser), p->chosen->c_str());
+          g_timeout_add(
+              300,
+              [](gpointer chooser) -> gboolean {
+                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+                return G_SOURCE_REMOVE;
+              },
+              p->chooser);
           return G_SOURCE_REMOVE;
         },
-        chooser);
+        &pick);
   });
   dialog.press_browse();
   EXPECT_EQ(chooser_title, "Select destination folder:");
+  EXPECT_EQ(opened_on, start);
   EXPECT_EQ(dialog.state().window->folder_text(), chosen);
 
   dialog.press_patch();
@@ -133,8 +187,8 @@ TEST_F(InstallerDialogTest, ChooseAFolderPatchAndClose) {
   EXPECT_NE(log.find("Patching files...\r\nPatch successful!\r\n"), std::string::npos) << log;
   EXPECT_EQ(dialog.status_text(), "Done");
   EXPECT_EQ(dialog.beeps_ok, 1);
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), read_bytes(PATCH_PACK_TARGET));
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(PATCH_EXE_TARGET));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), read_bytes(patcher_test::PackTarget()));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(patcher_test::ExeTarget()));
 
   dialog.press_close();
   EXPECT_TRUE(dialog.finished());
@@ -157,7 +211,7 @@ TEST_F(InstallerDialogTest, MismatchedFileIsCopiedUnderItsNewNameAndTheRunFails)
   EXPECT_NE(log.find("Error: Error patching file(s).\r\n1 file(s) affected.\r\n"), std::string::npos) << log;
   EXPECT_EQ(dialog.beeps_error, 1);
   EXPECT_EQ(read_bytes(folder / "talvenik_e.dat"), pack);
-  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(PATCH_EXE_TARGET));
+  EXPECT_EQ(read_bytes(folder / "talvenik_e.exe"), read_bytes(patcher_test::ExeTarget()));
 
   // Closing by the window's close button gives the failed run's code.
   gtk_window_close(GTK_WINDOW(dialog.window_widget()));
@@ -275,19 +329,21 @@ TEST_F(InstallerDialogTest, MissingFileShowsTheBannerAndFlashes) {
             std::string::npos);
   EXPECT_EQ(dialog.beeps_error, 1);
   EXPECT_EQ(dialog.flashes, 1);
-  // The failure lines stay in view above the banner.
+  // The whole text is kept, scrolled to its end: the summary's last line is
+  // in view, the failure lines above the banner a scroll away.
   dialog.pump_for(200ms);
   GtkTextView* view = GTK_TEXT_VIEW(dialog.log_widget());
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
   GtkTextIter start, end, found;
   gtk_text_buffer_get_bounds(buffer, &start, &end);
-  ASSERT_TRUE(gtk_text_iter_backward_search(&end, "talvenik.exe (missing)", GTK_TEXT_SEARCH_TEXT_ONLY, &found, nullptr,
-                                            nullptr));
+  ASSERT_TRUE(
+      gtk_text_iter_backward_search(&end, "1 file(s) affected.", GTK_TEXT_SEARCH_TEXT_ONLY, &found, nullptr, nullptr));
   GdkRectangle visible, line;
   gtk_text_view_get_visible_rect(view, &visible);
   gtk_text_view_get_iter_location(view, &found, &line);
   EXPECT_GE(line.y, visible.y);
   EXPECT_LE(line.y + line.height, visible.y + visible.height);
+  EXPECT_GT(visible.y, 0);  // the banner is taller than the view
   // For a person to look at: PATCHER_SCREENSHOT=/some/file.png.
   dialog.pump_for(300ms);
   const char* out = std::getenv("PATCHER_SCREENSHOT");

@@ -590,14 +590,6 @@ TEST(ApplyPatches, ARerunNeverReplacesAnOutputThatIsAlreadyPatched) {
   EXPECT_EQ(read_bytes(dir / "talvenik_e.dat"), altered);
 }
 
-TEST(FailureLines, StartAtTheHeadingOfTheLastFailedRun) {
-  EXPECT_EQ(failure_lines_start(""), std::nullopt);
-  EXPECT_EQ(failure_lines_start("Patching files...\r\nPatch successful!\r\n"), std::nullopt);
-  const std::string failed = "Patching files...\r\nError patching file(s):\r\na.dat (wrong size)\r\nBANNER\r\n";
-  EXPECT_EQ(failure_lines_start(failed), std::optional<size_t>(19));
-  EXPECT_EQ(failure_lines_start(failed + "Patching files...\r\nPatch successful!\r\n"), std::nullopt);
-}
-
 TEST(LogStream, KeepsAtMost4096CharactersCuttingWholeLines) {
   struct Case {
     const char* what;

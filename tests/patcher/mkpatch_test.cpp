@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/patcher/build_paths.h"
 #include "tests/patcher/test_util.h"
 
 namespace {
@@ -17,7 +18,7 @@ using patcher_test::TempDir;
 using patcher_test::write_bytes;
 
 int run(const std::string& arguments) {
-  const std::string command = std::string(MKPATCH_PATH) + " " + arguments + " >/dev/null 2>&1";
+  const std::string command = patcher_test::MkpatchPath() + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -37,7 +37,7 @@ class QueueView final : public InstallerView {
   void set_progress_position(uint32_t p) override { highest = std::max(highest, p); }
   void set_log_text(const std::string& text) override { log = text; }
   BoxAnswer message_box(BoxKind, const std::string&, const std::string&) override { return BoxAnswer::Ok; }
-  std::optional<std::string> browse_for_folder(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> browse_for_folder(const std::string&, const std::string&) override { return std::nullopt; }
   void beep(BeepKind kind) override { beeps.push_back(kind); }
   void flash() override {}
   void start_timer() override {}

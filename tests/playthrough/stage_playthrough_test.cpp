@@ -13,6 +13,7 @@
 #include "engine/input/input_script.h"
 #include "tests/playthrough/ordinary_stages.h"
 #include "tests/playthrough/pilot.h"
+#include "tests/support/build_paths.h"
 
 namespace playthrough {
 namespace {
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(PlayThrough, OrdinaryStagePlayThrough, ::testing::Range
 
 // The input script of stage 0 that a user can watch (README): recorded from
 // this run, and replayed by the next test.
-const std::string kStageZeroScript = std::string(TALVENIK_TEST_DATA_DIR) + "/../../docs/input-scripts/stage0.txt";
+const std::string kStageZeroScript = build_paths::TestDataDir() + "/../../docs/input-scripts/stage0.txt";
 constexpr const char* kStageZeroScriptHeader =
     "# Stage 0 of the demo game from its intro to the item-get screen, as the\n"
     "# play-through tests' pilot plays it without help (the boss at full\n"

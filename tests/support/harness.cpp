@@ -1,5 +1,8 @@
 #include "tests/support/harness.h"
 
+#include <cstdio>
+#include <string>
+
 #include "enemies/behaviour_table.h"
 #include "engine/files/file_system.h"
 #include "engine/framework/frame_timer.h"
@@ -40,10 +43,15 @@ bool Harness::Start(const StartOptions& options) {
   if (!options.dataDir.empty()) plat::SetCurrentDirectory(options.dataDir);
   g_RunControl.SetSeed(options.seed);
   if (!options.logPath.empty()) g_RunControl.OpenLog(options.logPath);
+  // Any test's run can be watched as frame dumps, asked for as the game's
+  // scripted-run mode asks for them; frames dumped are always drawn.
+  if (std::string error; !g_RunControl.ConfigureDumpsFromEnvironment(&error)) {
+    std::fprintf(stderr, "harness: %s\n", error.c_str());
+  }
   g_FrameTimer.SetNoWait(true);
   CAppDirectory::SetFolderOverride(options.programDir.empty() ? "" : options.programDir + "/");
   SetStartStage(options.stage);
-  plat::render::SetRasterizing(options.draw);
+  plat::render::SetRasterizing(options.draw || g_RunControl.Dumping());
   started_ = true;
   running_ = StartGame(options.app);
   frameworkUp_ = running_;
@@ -78,7 +86,7 @@ void Harness::Stop() {
   if (!previousDir_.empty()) plat::SetCurrentDirectory(previousDir_);
 }
 
-void Harness::SetDrawing(bool on) { plat::render::SetRasterizing(on); }
+void Harness::SetDrawing(bool on) { plat::render::SetRasterizing(on || g_RunControl.Dumping()); }
 
 int Harness::SceneId() const { return g_Framework.CurrentSceneId(); }
 

@@ -8,6 +8,7 @@
 #include "engine/framework/application.h"
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/texture_manager.h"
 
 namespace harness {
 
@@ -22,6 +23,7 @@ struct SceneLog {
   bool shutdownCalled = false;
   int maxSceneId = 10;       // ids above this build no scene
   int quitAfterUpdates = 0;  // > 0: every scene returns 11 from this many total updates on
+  Handle boundAfterDraw;     // not null: every draw ends with this texture bound
 };
 
 class TestScene : public CScene {
@@ -37,6 +39,7 @@ class TestScene : public CScene {
       }
       g_DXDraw.EndScene();
     }
+    if (!log_.boundAfterDraw.IsNull()) g_TextureManager.Bind(log_.boundAfterDraw);
   }
   void PollInput() override {}
   int Update() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -8,7 +9,9 @@
 #include "engine/graphics/bmp_decoder.h"
 #include "platform/system.h"
 #include "tests/engine/files/file_test_support.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
+#include "tests/support/screen_picture.h"
 #include "tools/mkdata/content.h"
 #include "tools/mkdata/data_set.h"
 
@@ -18,7 +21,7 @@ using filetest::Bytes;
 using filetest::ReadBytes;
 using filetest::TempDir;
 
-const std::string kMkdata = std::string(TALVENIK_BINARY_DIR) + "/tools/mkdata/mkdata";
+const std::string kMkdata = build_paths::BinaryDir() + "/tools/mkdata/mkdata";
 
 std::map<std::string, std::vector<std::uint8_t>> PackContents(const std::string& path) {
   std::map<std::string, std::vector<std::uint8_t>> contents;
@@ -45,41 +48,51 @@ std::map<std::string, std::vector<std::uint8_t>> Expected(const mkdata::ContentS
   return files;
 }
 
+// The folder a run of the program wrote into. A ctest run has one already:
+// the DemoData fixture runs the program before any test (generating the set
+// takes seconds, the music is encoded); a test process run on its own runs it.
+std::string ProgramOutput(const TempDir& dir) {
+  if (const char* shared = std::getenv("TALVENIK_DEMO_DATA"); shared && *shared) return shared;
+  const auto result = harness::RunProcess(kMkdata, {dir / "out"}, {});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  return dir / "out";
+}
+
 // One run of the program checks everything it writes: three packs holding the
 // content where it belongs, and the same files as a loose tree.
 TEST(MkdataTest, WritesBothMainPacksTheMusicPackAndTheLooseTree) {
   TempDir dir;
-  const auto result = harness::RunProcess(kMkdata, {dir / "out"}, {});
-  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const std::string out = ProgramOutput(dir);
+  ASSERT_FALSE(HasFailure());
   const mkdata::ContentSet set = mkdata::BuildContent();
   ASSERT_TRUE(set.Errors().empty());
 
   using mkdata::Edition;
   using mkdata::Pack;
-  EXPECT_EQ(PackContents(dir / "out/talvenik_e.dat"), Expected(set, Pack::Main, Edition::English));
-  EXPECT_EQ(PackContents(dir / "out/talvenik.dat"), Expected(set, Pack::Main, Edition::Japanese));
-  EXPECT_EQ(PackContents(dir / "out/talvenikbgm.dat"), Expected(set, Pack::Music, Edition::Both));
+  EXPECT_EQ(PackContents(out + "/talvenik_e.dat"), Expected(set, Pack::Main, Edition::English));
+  EXPECT_EQ(PackContents(out + "/talvenik.dat"), Expected(set, Pack::Main, Edition::Japanese));
+  EXPECT_EQ(PackContents(out + "/talvenikbgm.dat"), Expected(set, Pack::Music, Edition::Both));
 
   for (const mkdata::ContentFile& file : set.Files()) {
     if (file.edition == Edition::Japanese) continue;
-    EXPECT_EQ(ReadBytes(dir / ("out/" + file.path)), file.bytes) << file.path;
+    EXPECT_EQ(ReadBytes(out + "/" + file.path), file.bytes) << file.path;
   }
 
   // The two editions' packs line up entry for entry (same names, sizes and
   // offsets), so only the bytes of the files that differ tell them apart.
   CArchive english;
   CArchive japanese;
-  ASSERT_TRUE(english.Open((dir / "out/talvenik_e.dat").c_str()));
-  ASSERT_TRUE(japanese.Open((dir / "out/talvenik.dat").c_str()));
+  ASSERT_TRUE(english.Open((out + "/talvenik_e.dat").c_str()));
+  ASSERT_TRUE(japanese.Open((out + "/talvenik.dat").c_str()));
   ASSERT_EQ(english.Entries().size(), japanese.Entries().size());
   for (std::size_t i = 0; i < english.Entries().size(); ++i) {
     EXPECT_EQ(english.Entries()[i].name, japanese.Entries()[i].name);
     EXPECT_EQ(english.Entries()[i].offset, japanese.Entries()[i].offset);
   }
-  EXPECT_NE(ReadBytes(dir / "out/talvenik_e.dat"), ReadBytes(dir / "out/talvenik.dat"));
+  EXPECT_NE(ReadBytes(out + "/talvenik_e.dat"), ReadBytes(out + "/talvenik.dat"));
 
   // Without the main pack the same paths read the same bytes as loose files.
-  ASSERT_TRUE(plat::SetCurrentDirectory(dir / "out"));
+  ASSERT_TRUE(plat::SetCurrentDirectory(out));
   CFileSystem packed;
   ASSERT_TRUE(packed.SelectArchive(packed.OpenArchive("talvenik_e.dat")));
   CFileSystem loose;
@@ -96,7 +109,7 @@ TEST(MkdataTest, WritesBothMainPacksTheMusicPackAndTheLooseTree) {
 }
 
 TEST(ToolOptions, HelpPrintsTheUsageAndUnknownOptionsAreRefusedBeforeAnythingIsWritten) {
-  const std::string kMkpack = std::string(TALVENIK_BINARY_DIR) + "/tools/mkpack/mkpack";
+  const std::string kMkpack = build_paths::BinaryDir() + "/tools/mkpack/mkpack";
   const std::string dir = harness::MakeTempDir("talvenik-tool-");
   for (const std::string& tool : {kMkdata, kMkpack}) {
     for (const std::string help : {"--help", "-h"}) {
@@ -142,6 +155,36 @@ TEST(MkdataTest, TitleImagesDecodeAtTheSizesTheTitleScreenUses) {
       EXPECT_GE(image.Width(), s.minWidth) << path;
       EXPECT_GE(image.Height(), s.minHeight) << path;
     }
+  }
+}
+
+// Pictures tell things apart: no two bosses that fight look alike (the
+// boss rush puts the eight stage bosses side by side), and the slab that
+// hurts (type 7) does not look like the platforms that carry the player.
+TEST(MkdataTest, EveryBossHasItsOwnPictureAndWhatHurtsLooksApart) {
+  using screen_picture::Image;
+  const Image bosses = screen_picture::LoadDemoImage("data/enemy/enemy0001/0001.bmp");
+  const Image small = screen_picture::LoadDemoImage("data/enemy/enemy0000/0000.bmp");
+  ASSERT_FALSE(bosses.Empty());
+  ASSERT_FALSE(small.Empty());
+  auto differing = [](const Image& image, int ax, int ay, int bx, int by, int size) {
+    int n = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) n += image.At(ax + x, ay + y) != image.At(bx + x, by + y);
+    return n;
+  };
+  std::vector<int> fighting;
+  for (int i = 1; i <= 12; ++i) fighting.push_back(i);
+  for (int i = 19; i <= 24; ++i) fighting.push_back(i);
+  for (std::size_t a = 0; a < fighting.size(); ++a) {
+    for (std::size_t b = a + 1; b < fighting.size(); ++b) {
+      const int i = fighting[a], j = fighting[b];
+      EXPECT_GT(differing(bosses, i % 4 * 64, i / 4 * 64, j % 4 * 64, j / 4 * 64, 64), 400)
+          << "bosses " << 100 + i << " and " << 100 + j;
+    }
+  }
+  for (int platform : {13, 45, 53, 57, 58}) {
+    EXPECT_GT(differing(small, 7 % 8 * 32, 0, platform % 8 * 32, platform / 8 * 32, 32), 200) << platform;
   }
 }
 

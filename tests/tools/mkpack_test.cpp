@@ -4,6 +4,7 @@
 
 #include "engine/files/archive.h"
 #include "tests/engine/files/file_test_support.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -13,7 +14,7 @@ using filetest::ReadBytes;
 using filetest::TempDir;
 using filetest::WriteBytes;
 
-const std::string kMkpack = std::string(TALVENIK_BINARY_DIR) + "/tools/mkpack/mkpack";
+const std::string kMkpack = build_paths::BinaryDir() + "/tools/mkpack/mkpack";
 
 TEST(MkpackTest, PacksAFolderUnderRelativePathsInByteOrder) {
   TempDir dir;

@@ -61,12 +61,31 @@ Canvas EndingTitles() {
   return c;
 }
 
+// A closing picture: a framed scene (sky, hills, a sun or moon, the two
+// characters on the road) with its caption below the frame.
 Canvas EndingPage(int page) {
   Canvas c(512, 512);
   static const char* kLines[6] = {"THE ROAD HOME",   "OLD FRIENDS", "NEW MORNING",
                                   "THE QUIET HILLS", "FAREWELLS",   "THE END"};
-  c.FillRect(64, 96 + page * 20, 384, 200, Rgb(40 + page * 30, 60, 120));
-  c.Outline(64, 96 + page * 20, 384, 200, kWhite, 2);
+  const int left = 64, top = 96, width = 384, height = 200;
+  c.Bands(left, top, width, height, Rgb(30 + page * 30, 50, 110), Rgb(200, 140 + page * 10, 110), 8);
+  const bool night = page == 4 || page == 5;
+  c.FillCircle(left + 80 + page * 45, top + 60, 22, night ? Rgb(230, 230, 250) : Rgb(255, 220, 120));
+  for (int h = 0; h < 4; ++h) {
+    const int foot = left + h * width / 4;
+    c.FillTriangle(foot, top + height, foot + width / 8, top + 110 + (h % 2) * 25, foot + width / 4, top + height,
+                   Rgb(40, 90 + h * 10, 50));
+  }
+  c.FillRect(left, top + height - 24, width, 24, Rgb(120, 100, 70));
+  // The two characters, nearer each other page by page until they part.
+  const int gap = page < 4 ? 120 - page * 30 : 60 + (page - 4) * 120;
+  const int middle = left + width / 2;
+  for (int who = 0; who < 2; ++who) {
+    const int x = who == 0 ? middle - gap / 2 - 8 : middle + gap / 2 - 8;
+    c.FillRect(x, top + height - 54, 16, 30, who == 0 ? Rgb(50, 110, 220) : Rgb(200, 50, 60));
+    c.FillRect(x + 3, top + height - 62, 10, 9, Rgb(250, 210, 170));
+  }
+  c.Outline(left, top, width, height, kWhite, 2);
   c.TextCentred(256, 340, kLines[page], kWhite, 3, kInk);
   return c;
 }

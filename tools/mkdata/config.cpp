@@ -3,25 +3,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/util/byte_io.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
 namespace {
 
-void PutRecord(std::vector<std::uint8_t>& out, std::int8_t device, const std::int32_t (&codes)[11]) {
-  out.push_back(static_cast<std::uint8_t>(device));
-  out.insert(out.end(), 3, 0);
-  for (std::int32_t code : codes)
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(code) >> (8 * i)));
+void PutRecord(ByteWriter& out, std::int8_t device, const std::int32_t (&codes)[11]) {
+  out.Put(device);
+  out.Zeros(3);
+  for (std::int32_t code : codes) out.I32(code);
 }
 
 std::vector<std::uint8_t> DefaultConfigFile() {
-  std::vector<std::uint8_t> out;
+  ByteWriter out;
   // Keyboard: arrow keys, then Z (jump), X (fire), A (menu).
   PutRecord(out, -1, {200, 208, 203, 205, 44, 45, 30, 0, 0, 0, 0});
   // The first controller steers with its stick; buttons 0, 1, 2.
   PutRecord(out, 0, {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0});
-  return out;
+  return out.Take();
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ void Place(Pen pen, std::initializer_list<Placed> enemies) {
 // --- The prologue: screens (0, 1) to (3, 1) and (2, 0) ---
 
 void Prologue(StageKit& k) {
-  // Area 0, screen (0, 1): the start, with the left wall, a pillar and bushes.
+  // Area 0, screen (0, 1): the start, with the left wall, a pillar and bushes
+  // (clear of the restart point at column 3, which they would hide).
   k.Screen(0, 1, 0);
-  k.On(0, 1).Ground(0, 15, 14).Wall(0, 0, 13).Wall(9, 12, 13).Backdrop(2, 7, 9, 13, kBackBricks).Bushes(3, 4, 13);
+  k.On(0, 1).Ground(0, 15, 14).Wall(0, 0, 13).Wall(9, 12, 13).Backdrop(2, 7, 9, 13, kBackBricks).Bushes(6, 7, 13);
 
   // Area 0, screen (1, 1): ice on the left, a platform with a pickup above it.
   k.Screen(1, 1, 0);

@@ -81,10 +81,15 @@ std::uint32_t BankColour(int bank) {
   return colours[bank];
 }
 
-void Label(Canvas& c, int centreX, int y, int number) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d", number);
-  c.TextCentred(centreX, y, text, kWhite, 1, kInk);
+// Spikes along the edges of a slab of 24 x 26 at (x + 4, y + 6): what hurts
+// on contact.
+void Spikes(Canvas& c, int x, int y) {
+  const std::uint32_t spike = Rgb(240, 240, 240);
+  for (int sx = 0; sx < 24; sx += 6) c.FillTriangle(x + 4 + sx, y + 6, x + 7 + sx, y + 1, x + 10 + sx, y + 6, spike);
+  for (int sy = 0; sy < 24; sy += 6) {
+    c.FillTriangle(x + 4, y + 8 + sy, x, y + 11 + sy, x + 4, y + 14 + sy, spike);
+    c.FillTriangle(x + 28, y + 8 + sy, x + 31, y + 11 + sy, x + 28, y + 14 + sy, spike);
+  }
 }
 
 // One figure in the 32 x 32 cell at (x, y); `pose` 1 is the second frame of
@@ -103,27 +108,31 @@ void SmallFigure(Canvas& c, int x, int y, int bank, int type, int pose) {
       c.FillCircle(x + 20, y + 15, 3, kWhite);
       c.FillRect(x + 12 + shift, y + 15, 2, 2, kInk);
       c.FillRect(x + 20 + shift, y + 15, 2, 2, kInk);
-      Label(c, x + 16, y + 21, type);
       break;
     case Role::Gun:
       c.FillRect(x + 5, y + 12, 22, 20, Rgb(90, 96, 70));
       c.Outline(x + 5, y + 12, 22, 20, kInk);
       c.FillRect(x + 1 - shift, y + 16, 10, 5, kInk);  // barrel
       c.FillCircle(x + 21, y + 17, 3, Rgb(250, 70, 60));
-      Label(c, x + 16, y + 22, type);
       break;
     case Role::Platform:
-      // The standing surface is the top of the pattern's 26-pixel box.
-      c.FillRect(x + 4, y + 6, 24, 26, Rgb(120, 124, 140));
-      for (int sx = 0; sx < 24; sx += 6) c.FillRect(x + 4 + sx + shift, y + 6, 3, 5, Rgb(250, 210, 40));
-      c.Outline(x + 4, y + 6, 24, 26, kInk, 2);
-      Label(c, x + 16, y + 16, type);
-      break;
     case Role::Block:
-      c.FillRect(x + 4, y + 6, 24, 26, Rgb(170, 120, 70));
-      c.Outline(x + 4, y + 6, 24, 26, kInk, 2);
-      c.FillRect(x + 8, y + 14, 16, 2, kInk);
-      Label(c, x + 16, y + 19, type);
+      if (!(look.flags & kPatternHarmless)) {
+        // Stood on or not, it hurts: dark red, black-striped, spiked.
+        c.FillRect(x + 4, y + 6, 24, 26, Rgb(130, 30, 30));
+        for (int sx = 0; sx < 24; sx += 8) c.FillRect(x + 4 + sx + shift, y + 12, 4, 20, kInk);
+        c.Outline(x + 4, y + 6, 24, 26, kInk, 2);
+        Spikes(c, x, y);
+      } else if (look.role == Role::Platform) {
+        // The standing surface is the top of the pattern's 26-pixel box.
+        c.FillRect(x + 4, y + 6, 24, 26, Rgb(120, 124, 140));
+        for (int sx = 0; sx < 24; sx += 6) c.FillRect(x + 4 + sx + shift, y + 6, 3, 5, Rgb(250, 210, 40));
+        c.Outline(x + 4, y + 6, 24, 26, kInk, 2);
+      } else {
+        c.FillRect(x + 4, y + 6, 24, 26, Rgb(170, 120, 70));
+        c.Outline(x + 4, y + 6, 24, 26, kInk, 2);
+        c.FillRect(x + 8, y + 14, 16, 2, kInk);
+      }
       break;
     case Role::Prop:
       c.FillRect(x + 7, y + 14, 18, 18, Rgb(150, 110, 70));
@@ -133,7 +142,6 @@ void SmallFigure(Canvas& c, int x, int y, int bank, int type, int pose) {
     case Role::Plain:
       c.FillRect(x + 4, y + 6, 24, 26, body);
       c.Outline(x + 4, y + 6, 24, 26, kInk);
-      Label(c, x + 16, y + 10, type);
       break;
     case Role::Unseen:
       break;
@@ -141,29 +149,64 @@ void SmallFigure(Canvas& c, int x, int y, int bank, int type, int pose) {
     case Role::BossObject:
       c.FillCircle(x + 16, y + 18, 12 - shift, body);
       c.Outline(x + 6, y + 8, 20, 20, kInk);
-      Label(c, x + 16, y + 14, type);
       break;
   }
 }
 
-// The big picture of a boss in a 64 x 64 cell: a red horned figure, far
-// larger than anything else on screen.
+// The big picture of boss 100 + i in a 64 x 64 cell, far larger than
+// anything else on screen: one of four shapes (by i / 8) in one of eight
+// colours (by i mod 8), so no two bosses look alike, the eight stage bosses
+// of the boss rush least of all.
 void BossFigure(Canvas& c, int x, int y, int type, int pose) {
-  const std::uint32_t body = Rgb(210, 50, 40);
-  c.FillTriangle(x + 14, y + 4 + pose, x + 22, y + 18, x + 12, y + 18, Rgb(250, 230, 120));  // horns
-  c.FillTriangle(x + 50, y + 4 + pose, x + 52, y + 18, x + 42, y + 18, Rgb(250, 230, 120));
-  c.FillRect(x + 8, y + 14, 48, 42, body);
-  c.Outline(x + 8, y + 14, 48, 42, kInk, 2);
-  c.FillRect(x + 12, y + 56, 12, 8, kInk);
-  c.FillRect(x + 40, y + 56, 12, 8, kInk);
-  c.FillRect(x + 18, y + 22, 10, 6, Rgb(255, 240, 80));  // eyes
-  c.FillRect(x + 36, y + 22, 10, 6, Rgb(255, 240, 80));
-  c.FillRect(x + 24 - pose, y + 38, 16, 4, kInk);  // mouth
-  Label(c, x + 32, y + 44, type);
+  static constexpr std::uint32_t kBodies[8] = {Rgb(210, 50, 40),  Rgb(220, 120, 30), Rgb(200, 190, 40),
+                                               Rgb(70, 170, 60),  Rgb(40, 150, 170), Rgb(60, 80, 210),
+                                               Rgb(150, 60, 200), Rgb(210, 70, 150)};
+  const int i = type - 100;
+  const std::uint32_t body = kBodies[i % 8];
+  const std::uint32_t eye = Rgb(255, 240, 80);
+  switch (i / 8 % 4) {
+    case 0:  // horned block
+      c.FillTriangle(x + 14, y + 4 + pose, x + 22, y + 18, x + 12, y + 18, Rgb(250, 230, 120));
+      c.FillTriangle(x + 50, y + 4 + pose, x + 52, y + 18, x + 42, y + 18, Rgb(250, 230, 120));
+      c.FillRect(x + 8, y + 14, 48, 42, body);
+      c.Outline(x + 8, y + 14, 48, 42, kInk, 2);
+      c.FillRect(x + 12, y + 56, 12, 8, kInk);
+      c.FillRect(x + 40, y + 56, 12, 8, kInk);
+      c.FillRect(x + 18, y + 22, 10, 6, eye);
+      c.FillRect(x + 36, y + 22, 10, 6, eye);
+      c.FillRect(x + 24 - pose, y + 38, 16, 4, kInk);
+      break;
+    case 1:  // round, one great eye
+      c.FillCircle(x + 32, y + 34, 27, kInk);
+      c.FillCircle(x + 32, y + 34, 25, body);
+      c.FillCircle(x + 32, y + 28, 10, Rgb(250, 250, 250));
+      c.FillCircle(x + 32 + pose * 2, y + 28, 5, kInk);
+      c.FillRect(x + 14, y + 58, 10, 6, kInk);
+      c.FillRect(x + 40, y + 58, 10, 6, kInk);
+      break;
+    case 2:  // hooded and tall
+      c.FillTriangle(x + 32, y + 1, x + 6, y + 60, x + 58, y + 60, kInk);
+      c.FillTriangle(x + 32, y + 5, x + 10, y + 58, x + 54, y + 58, body);
+      c.FillRect(x + 24, y + 30, 6, 6, eye);
+      c.FillRect(x + 34, y + 30, 6, 6, eye);
+      c.FillRect(x + 16 + pose, y + 58, 32, 6, kInk);
+      break;
+    default:  // wide, with claws
+      c.FillRect(x + 4, y + 24, 56, 32, body);
+      c.Outline(x + 4, y + 24, 56, 32, kInk, 2);
+      c.FillCircle(x + 6, y + 16 + pose, 7, body);
+      c.FillCircle(x + 58, y + 16 + pose, 7, body);
+      c.FillRect(x + 18, y + 30, 8, 8, eye);
+      c.FillRect(x + 38, y + 30, 8, 8, eye);
+      c.FillRect(x + 10, y + 56, 8, 8, kInk);
+      c.FillRect(x + 28, y + 56, 8, 8, kInk);
+      c.FillRect(x + 46, y + 56, 8, 8, kInk);
+      break;
+  }
 }
 
 // The tall walker, 112 pixels, in a 32 x 128 strip.
-void TallFigure(Canvas& c, int x, int y, int type, int pose) {
+void TallFigure(Canvas& c, int x, int y, int pose) {
   const std::uint32_t body = BankColour(3);
   c.FillRect(x + 6, y + 16, 20, 100, body);
   c.Outline(x + 6, y + 16, 20, 100, kInk);
@@ -172,7 +215,6 @@ void TallFigure(Canvas& c, int x, int y, int type, int pose) {
   c.FillCircle(x + 19 + pose, y + 24, 2, kWhite);
   c.FillRect(x + 6 + pose, y + 116, 7, 12, kInk);
   c.FillRect(x + 19 - pose, y + 116, 7, 12, kInk);
-  Label(c, x + 16, y + 60, type);
 }
 
 PatternFrameEntry Frame(int image, int left, int top, int width, int height, std::int16_t duration) {
@@ -226,8 +268,8 @@ std::vector<std::uint8_t> LargeImage(int bank) {
     return c.ToBmp();
   }
   Canvas c(64, 128);
-  TallFigure(c, 0, 0, 336, 0);
-  TallFigure(c, 32, 0, 336, 1);
+  TallFigure(c, 0, 0, 0);
+  TallFigure(c, 32, 0, 1);
   return c.ToBmp();
 }
 

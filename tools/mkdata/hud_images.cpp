@@ -94,9 +94,11 @@ std::vector<std::uint8_t> IconImage() {
 // Image 2: captions of 128 x 32 in column 0 (row 0 the caption, row 2 the
 // energy frame, row 3 lit), the cursor frame (0, 128) 176 x 112, and bar
 // cells of 4 x 16 from (128, 0), rows health, special energy, weapon energy.
+// The health bar covers the caption cell from (6, 8) to (118, 24), so its
+// caption sits in the free rows above.
 std::vector<std::uint8_t> MenuImage() {
   Canvas c(256, 256);
-  c.Text(4, 4, "HP", kWhite, 2, kInk);
+  c.Text(6, 0, "HEALTH", kMenuCaption);
   c.Outline(0, 64, 120, 24, Rgb(140, 150, 190));
   c.Outline(0, 96, 120, 24, kMenuFrame, 2);
   c.Outline(0, 128, 176, 112, kMenuFrame, 3);
@@ -107,12 +109,16 @@ std::vector<std::uint8_t> MenuImage() {
 }
 
 // Image 3: the two menu panels (224 x 480 each) side by side; their bottom
-// 64 rows are the stock and lives strip.
+// 64 rows are the stock and lives strip. Each column is headed by its
+// character's name, inside the frame the cursor shows on row 0 and clear of
+// the captions, icons and bars drawn over the panel.
 std::vector<std::uint8_t> MenuPanelImage() {
   Canvas c(448, 480);
   c.FillRect(0, 0, 448, 416, kMenuPanel);
   c.Outline(0, 0, 224, 416, kInk, 2);
   c.Outline(224, 0, 224, 416, kInk, 2);
+  c.TextCentred(120, 64, "TOVREN", kMenuCaption, 3, kInk);  // centred in the row-0 frame
+  c.TextCentred(224 + 104, 64, "IRSEL", kMenuCaption, 3, kInk);
   c.FillRect(0, 416, 448, 64, kStockStrip);
   c.Outline(0, 416, 448, 64, kInk, 2);
   c.Text(12, 440, "STOCK", kWhite);
@@ -134,14 +140,16 @@ std::vector<std::uint8_t> BannerImage() {
 }
 
 // Portrait sheet k of character c holds portraits 4k ... 4k + 3, 128 x 480
-// each: the figure, the weapon's number and a stripe near the bottom in the
-// weapon's colour (grey for 0).
+// each, opaque all over: the figure, the weapon's number and a stripe near
+// the bottom in the weapon's colour (grey for 0), on a framed ground.
 std::vector<std::uint8_t> PortraitSheet(int character, int sheet) {
   const int first = sheet * 4, count = sheet == 2 ? 2 : 4;
-  Canvas c(128 * count, 480);
+  Canvas c(128 * count, 480, kPortraitGround);
   for (int n = 0; n < count; ++n) {
     const int i = first + n, x = n * 128;
-    // A head and shoulders on a transparent ground.
+    c.Bands(x + 4, 4, 120, 420, Rgb(24, 28, 44), Rgb(52, 58, 84), 6);
+    c.Outline(x, 0, 128, 480, kInk, 4);
+    // A head and shoulders.
     c.FillCircle(x + 64, 150, 36, Rgb(250, 210, 170));
     c.FillRect(x + 24, 200, 80, 120, kPortraitBody[character]);
     c.Outline(x + 24, 200, 80, 120, kInk);

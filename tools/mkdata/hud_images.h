@@ -27,9 +27,13 @@ inline constexpr std::uint32_t kMenuFrame = Rgb(250, 250, 120);
 inline constexpr std::uint32_t kMenuBar[3] = {Rgb(250, 220, 90), Rgb(120, 250, 220), Rgb(80, 200, 250)};
 inline constexpr std::uint32_t kBanner[2] = {Rgb(40, 120, 220), Rgb(200, 60, 60)};
 // The body of each character's figure in its portraits (at 24-103, 200-319
-// of a portrait). Around the figure a portrait is transparent: the window's
-// clear colour shows through.
+// of a portrait). A portrait is opaque over its whole 128 x 480: it covers
+// the strip right of the play field, where the world draws on past its edge.
 inline constexpr std::uint32_t kPortraitBody[2] = {Rgb(50, 110, 220), Rgb(200, 50, 60)};
+inline constexpr std::uint32_t kPortraitGround = Rgb(34, 38, 56);
+// The pause menu's captions: the characters' names heading their columns
+// and the health bar's caption.
+inline constexpr std::uint32_t kMenuCaption = Rgb(240, 240, 200);
 
 // The stripe at (8-119, 440-471) of portrait i of a character: grey for
 // weapon 0, else the energy colour of the weapon it shows (9: the

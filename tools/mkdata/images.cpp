@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/util/angles.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
 
@@ -73,12 +74,15 @@ Canvas FirstPicture() {
 }
 
 // Seen from its bottom first: ground and hills at the bottom, evening sky above.
+// The story's lines pass over rows 222-253 of the screen while this picture
+// scrolls from y 480 to 0, so over rows 222-733 of it: the castle's towers
+// stay below them (its foot below the picture's edge).
 Canvas LowerPanorama() {
   Canvas c(640, 960);
   c.Bands(0, 0, 640, 960, kDusk, kHorizon, 12);
   c.FillCircle(480, 620, 60, Rgb(255, 230, 150));
   Hills(c, 860, 160, 5, kHill, kHillEdge);
-  Castle(c, 90, 860);
+  Castle(c, 90, 1000);
   return c;
 }
 
@@ -128,7 +132,7 @@ Canvas TitleSheet() {
   };
   static const char* const kMenu[4] = {"START", "PASSWORD", "KEY CONFIG", "QUIT"};
   Canvas c(512, 512);
-  for (int n = 0; n < 10; ++n) c.TextCentred(256, n * 32 + 9, kStory[n], kWhite, 2);
+  for (int n = 0; n < 10; ++n) c.TextCentred(256, n * 32 + 9, kStory[n], kWhite, 2, kInk);
   for (int r = 0; r < 4; ++r) {
     const int top = 352 + r * 32;
     c.FillRect(162, top + 2, 188, 28, Rgb(30, 40, 90));
@@ -149,7 +153,7 @@ Canvas BackdropPair(int pair) {
     Hills(c, top + 430, 90, 4, kHill, kHillEdge);
     c.FillRect(0, top + 480, 640, 32, kInk);  // gap between the frames, never shown
     for (int k = 0; k < 8; ++k) {
-      const double angle = (k * 45.0 + frame * 4.5) * 3.14159265358979 / 180.0;
+      const double angle = angles::RadiansFromDegrees(k * 45.0 + frame * 4.5);
       const int x = 320 + static_cast<int>(std::lround(std::cos(angle) * 220.0));
       const int y = top + 200 + static_cast<int>(std::lround(std::sin(angle) * 110.0));
       c.FillCircle(x, y, 10, k % 2 ? kGold : kWhite);
@@ -234,7 +238,10 @@ Canvas SelectParts() {
     const int top = band * 32;
     c.FillRect(0, top, 512, 32, band == 0 ? Rgb(30, 40, 110) : Rgb(110, 30, 50));
     for (int x = 0; x < 512; x += 64) c.FillTriangle(x, top + 31, x + 32, top + 2, x + 64, top + 31, kGold);
-    c.Text(8, top + 12, band == 0 ? "SELECT A STAGE" : "TALVENIK", kWhite, 1);
+    // The words on a plate of their own, off the zigzag.
+    const char* words = band == 0 ? "SELECT A STAGE" : "TALVENIK";
+    c.FillRect(4, top + 7, Canvas::TextWidth(words) + 10, 17, kInk);
+    c.Text(9, top + 12, words, kWhite, 1);
   }
   c.FillRect(0, 64, 192, 64, Rgb(250, 250, 250));
   c.Outline(0, 64, 192, 64, kInk, 2);
@@ -249,20 +256,22 @@ Canvas SelectParts() {
 
 // Image 4: name plates of 256 x 32 in column 0 (cell row = stage, 8 the
 // castle) and big plates of 256 x 64 in column 1 (cell row = stage), the
-// castle's big plate in cell (0, 7).
+// castle's big plate in cell (0, 7). Drawn at (16, 144) and (60, 380), the
+// plates end left of the grid's frames (the first column's start at x 268):
+// a name plate is 240 wide, a big plate 200.
 Canvas SelectPlates() {
   Canvas c(512, 512);
   for (int k = 0; k <= 8; ++k) {
     const int top = k * 32;
-    c.FillRect(0, top + 2, 256, 28, Rgb(20, 20, 40));
-    c.Outline(0, top + 2, 256, 28, kGold, 2);
-    c.TextCentred(128, top + 9, kStageNames[k], kWhite, 2);
+    c.FillRect(0, top + 2, 240, 28, Rgb(20, 20, 40));
+    c.Outline(0, top + 2, 240, 28, kGold, 2);
+    c.TextCentred(120, top + 9, kStageNames[k], kWhite, 2);
   }
   auto bigPlate = [&c](int left, int top, const char* first, const char* second) {
-    c.FillRect(left, top + 2, 256, 60, Rgb(240, 240, 230));
-    c.Outline(left, top + 2, 256, 60, kInk, 3);
-    c.TextCentred(left + 128, top + 12, first, kInk, 2);
-    c.TextCentred(left + 128, top + 36, second, Rgb(120, 30, 30), 2);
+    c.FillRect(left, top + 2, 200, 60, Rgb(240, 240, 230));
+    c.Outline(left, top + 2, 200, 60, kInk, 3);
+    c.TextCentred(left + 100, top + 12, first, kInk, 2);
+    c.TextCentred(left + 100, top + 36, second, Rgb(120, 30, 30), 2);
   };
   for (int k = 0; k < 8; ++k) {
     char label[16];

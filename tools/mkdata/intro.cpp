@@ -33,14 +33,16 @@ std::vector<std::uint8_t> StagePicture(int stage) {
   return c.ToBmp();
 }
 
-// Black strips with sprocket holes above and below; the middle is open.
+// Black strips with sprocket holes above and below; the middle is open. The
+// strips are narrow: the item-get screen, which shows this frame too, writes
+// its text down to y 452.
 std::vector<std::uint8_t> FilmFrame() {
   Canvas c(640, 480);
-  c.FillRect(0, 0, 640, 64, Rgb(10, 10, 10));
-  c.FillRect(0, 416, 640, 64, Rgb(10, 10, 10));
+  c.FillRect(0, 0, 640, 26, Rgb(10, 10, 10));
+  c.FillRect(0, 454, 640, 26, Rgb(10, 10, 10));
   for (int x = 12; x < 640; x += 40) {
-    c.FillRect(x, 20, 20, 24, Rgb(220, 220, 210));
-    c.FillRect(x, 436, 20, 24, Rgb(220, 220, 210));
+    c.FillRect(x, 7, 16, 12, Rgb(220, 220, 210));
+    c.FillRect(x, 461, 16, 12, Rgb(220, 220, 210));
   }
   return c.ToBmp();
 }

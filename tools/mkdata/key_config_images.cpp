@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/input/key_codes.h"
 #include "tools/mkdata/canvas.h"
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> Background() {
 }
 
 // The label of one key: the platform's key name, digits and keypad keys
-// shortened, on up to two lines of five letters.
+// shortened.
 std::string KeyLabel(int code) {
   const char* name = plat::dik::KeyName(static_cast<std::uint8_t>(code));
   if (!name) return "";
@@ -47,17 +48,55 @@ std::string KeyLabel(int code) {
   return label;
 }
 
+// A label's lines: its words (split where a capital follows a small letter),
+// each cut to the four letters that fit inside a cell's border, at most three.
+std::vector<std::string> LabelLines(const std::string& label) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const bool wordStart = i == 0 || (std::isupper(static_cast<unsigned char>(label[i])) &&
+                                      std::islower(static_cast<unsigned char>(label[i - 1])));
+    if (wordStart) words.emplace_back();
+    words.back() += label[i];
+  }
+  std::vector<std::string> lines;
+  for (const std::string& word : words) {
+    if (lines.size() == 3) break;
+    lines.push_back(word.substr(0, 4));
+  }
+  return lines;
+}
+
+// An arrow pointing `dx`, `dy` for the cursor keys.
+void Arrow(Canvas& c, int x, int y, int dx, int dy, std::uint32_t colour) {
+  const int cx = x + kCell / 2, cy = y + kCell / 2;
+  if (dx != 0) {
+    c.FillRect(dx > 0 ? cx - 9 : cx, cy - 2, 9, 5, colour);
+    c.FillTriangle(cx + 10 * dx, cy, cx, cy - 8, cx, cy + 8, colour);
+  } else {
+    c.FillRect(cx - 2, dy > 0 ? cy - 9 : cy, 5, 9, colour);
+    c.FillTriangle(cx, cy + 10 * dy, cx - 8, cy, cx + 8, cy, colour);
+  }
+}
+
 void DrawLabel(Canvas& c, int column, int row, const std::string& label, std::uint32_t colour) {
   const int x = column * kCell, y = row * kCell;
   c.FillRect(x + 1, y + 1, kCell - 2, kCell - 2, Rgb(30, 30, 40));
   c.Outline(x + 1, y + 1, kCell - 2, kCell - 2, colour);
-  const std::string first = label.substr(0, 5);
-  const std::string second = label.size() > 5 ? label.substr(5, 5) : "";
-  if (second.empty()) {
-    c.TextCentred(x + kCell / 2, y + 12, first, colour);
-  } else {
-    c.TextCentred(x + kCell / 2, y + 7, first, colour);
-    c.TextCentred(x + kCell / 2, y + 17, second, colour);
+  static constexpr struct {
+    const char* name;
+    int dx, dy;
+  } kArrows[] = {{"Up", 0, -1}, {"Down", 0, 1}, {"Left", -1, 0}, {"Right", 1, 0}};
+  for (const auto& arrow : kArrows) {
+    if (label != arrow.name) continue;
+    Arrow(c, x, y, arrow.dx, arrow.dy, colour);
+    return;
+  }
+  const std::vector<std::string> lines = LabelLines(label);
+  const int lineHeight = Canvas::kGlyphHeight + 2;
+  int top = y + (kCell - static_cast<int>(lines.size()) * lineHeight + 2) / 2;
+  for (const std::string& line : lines) {
+    c.TextCentred(x + kCell / 2, top, line, colour);
+    top += lineHeight;
   }
 }
 

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
+#include "engine/util/angles.h"
+#include "engine/util/byte_io.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
@@ -58,8 +59,8 @@ std::vector<std::int16_t> RenderTrack(const std::string& name) {
     const double hz = 262.0 * std::pow(2.0, degree / 12.0);
     const double t = static_cast<double>(within) / kMusicRate;
     const double envelope = std::min(1.0, within / 200.0) * (1.0 - 0.6 * within / kNoteFrames);
-    const double melody = std::sin(2.0 * 3.141592653589793 * hz * t) * envelope;
-    const double bass = std::sin(2.0 * 3.141592653589793 * hz * 0.25 * t) * 0.5;
+    const double melody = std::sin(2.0 * angles::kPi64 * hz * t) * envelope;
+    const double bass = std::sin(2.0 * angles::kPi64 * hz * 0.25 * t) * 0.5;
     pcm[2 * static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::lround((melody + bass * 0.5) * 7000.0));
     pcm[2 * static_cast<std::size_t>(f) + 1] = static_cast<std::int16_t>(std::lround((melody * 0.6 + bass) * 7000.0));
   }
@@ -138,31 +139,30 @@ std::vector<std::uint8_t> EncodeVorbis(std::span<const std::int16_t> pcm, int ch
 }
 
 std::vector<std::uint8_t> EncodeLoopSideFile(std::uint32_t cueSample, std::uint32_t lengthSamples) {
-  std::vector<std::uint8_t> out(128, 0);
-  auto tag = [&out](std::size_t at, const char* t) { std::memcpy(out.data() + at, t, 4); };
-  auto u32 = [&out](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  tag(0, "RIFF");
-  u32(4, 120);
-  tag(8, "WAVE");
+  constexpr std::size_t kFileBytes = 128;
+  ByteWriter out(kFileBytes);
+  out.Text("RIFF");
+  out.U32(120);
+  out.Text("WAVE");
   // cue chunk: size, point count, then the first point: name, position, ...
-  tag(12, "cue ");
-  u32(16, 28);
-  u32(20, 1);
-  u32(24, 1);
-  u32(28, cueSample);
-  tag(32, "data");
+  out.Text("cue ");
+  out.U32(28);
+  out.U32(1);
+  out.U32(1);
+  out.U32(cueSample);
+  out.Text("data");
+  out.Zeros(12);
   // LIST chunk of associated data: labelled text with the region's length.
-  tag(48, "LIST");
-  u32(52, 72);
-  tag(56, "adtl");
-  tag(60, "ltxt");
-  u32(64, 20);
-  u32(68, 1);
-  u32(72, lengthSamples);
-  tag(76, "rgn ");
-  return out;
+  out.Text("LIST");
+  out.U32(72);
+  out.Text("adtl");
+  out.Text("ltxt");
+  out.U32(20);
+  out.U32(1);
+  out.U32(lengthSamples);
+  out.Text("rgn ");
+  out.Zeros(kFileBytes - out.size());
+  return out.Take();
 }
 
 std::string LoopComment(std::uint32_t startMs, std::uint32_t endMs) {

@@ -2,51 +2,42 @@
 
 #include <cstdio>
 #include <string>
-#include <type_traits>
 
+#include "engine/util/byte_io.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
-namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& out, T value) {
-  const auto raw = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
-  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(raw >> (8 * i)));
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> EncodePattern(const PatternSpec& p) {
-  std::vector<std::uint8_t> out;
-  Put(out, p.attack);
-  Put(out, p.hitPoints);
-  for (auto v : p.damagePercent) Put(out, v);
-  Put(out, p.width);
-  Put(out, p.height);
-  Put(out, p.kind);
-  for (auto v : p.bodyBox) Put(out, v);
-  for (auto v : p.attackBox) Put(out, v);
-  Put(out, p.animationCount);
-  Put(out, static_cast<std::uint32_t>(p.records.size()));
+  ByteWriter out;
+  out.Put(p.attack);
+  out.Put(p.hitPoints);
+  for (auto v : p.damagePercent) out.Put(v);
+  out.Put(p.width);
+  out.Put(p.height);
+  out.Put(p.kind);
+  for (auto v : p.bodyBox) out.Put(v);
+  for (auto v : p.attackBox) out.Put(v);
+  out.Put(p.animationCount);
+  out.Put(static_cast<std::uint32_t>(p.records.size()));
   for (const auto& record : p.records) {
-    Put(out, record.animation);
-    Put(out, static_cast<std::uint32_t>(record.frames.size()));
+    out.Put(record.animation);
+    out.Put(static_cast<std::uint32_t>(record.frames.size()));
     for (const auto& f : record.frames) {
-      Put(out, f.image);
-      Put(out, f.anchorX);
-      Put(out, f.anchorY);
-      Put(out, f.duration);
-      Put(out, f.additive);
-      Put(out, f.left);
-      Put(out, f.top);
-      Put(out, f.right);
-      Put(out, f.bottom);
+      out.Put(f.image);
+      out.Put(f.anchorX);
+      out.Put(f.anchorY);
+      out.Put(f.duration);
+      out.Put(f.additive);
+      out.Put(f.left);
+      out.Put(f.top);
+      out.Put(f.right);
+      out.Put(f.bottom);
     }
   }
-  Put(out, p.flags);
-  return out;
+  out.Put(p.flags);
+  return out.Take();
 }
 
 PatternFrameEntry CellFrame(int cell, std::int16_t duration, std::int16_t additive) {
@@ -78,10 +69,13 @@ std::vector<std::uint8_t> BankImage(Figure figure) {
   return c.ToBmp();
 }
 
-void Label(Canvas& c, int x, int y, int number) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d", number);
-  c.TextCentred(x + 16, y + 12, text, kWhite, 1, kInk);
+// A small mark telling a cell's frames apart: `number`'s five low bits as
+// dots down the cell's middle two columns, which read the same mirrored (a
+// figure facing left is drawn mirrored about its centre).
+void FrameMark(Canvas& c, int x, int y, int number) {
+  for (int bit = 0; bit < 5; ++bit) {
+    c.FillRect(x + 15, y + 2 * bit, 2, 1, (number >> bit) & 1 ? kWhite : kInk);
+  }
 }
 
 std::string BankFile(const std::string& folder, int n, const char* extension) {
@@ -124,7 +118,7 @@ void PlayerFigure(Canvas& c, int x, int y, int cell) {
                                      Rgb(250, 200, 60), Rgb(160, 240, 120), Rgb(200, 120, 240), Rgb(240, 240, 240)};
     c.FillCircle(x + 16, y + 22, 9, colours[cell % 8]);
     c.Outline(x + 7, y + 13, 18, 18, kInk);
-    Label(c, x, y + 6, cell - 48);
+    FrameMark(c, x, y + 2, cell - 48);
     return;
   }
   const bool second = cell >= 24;
@@ -137,7 +131,7 @@ void PlayerFigure(Canvas& c, int x, int y, int cell) {
   c.FillRect(x + 9 + stride / 2, y + 24, 5, 8, kInk);  // legs
   c.FillRect(x + 18 - stride / 2, y + 24, 5, 8, kInk);
   if (pose >= 7 && pose <= 13) c.FillRect(x + 24, y + 12, 8, 4, Rgb(250, 200, 60));  // arm cannon
-  Label(c, x, y + 2, pose);
+  FrameMark(c, x, y + 10, pose);
 }
 
 void AddPlayerBank(ContentSet& set) {
@@ -187,7 +181,7 @@ void ShapeFigure(Canvas& c, int x, int y, int cell, std::uint32_t colour, bool r
     c.FillRect(x + 4, y + 6, 24, 26, colour);
   }
   c.Outline(x + 4, y + 6, 24, 26, kInk);
-  Label(c, x, y + 4, cell);
+  FrameMark(c, x, y + 10, cell);
 }
 
 void AddShapeBank(ContentSet& set, const std::string& folder, std::uint32_t colour, bool round, int patterns,
@@ -207,7 +201,6 @@ void AddEventBank(ContentSet& set) {
             c.FillRect(x + 2, y, 28, 32, Rgb(120, 120, 140));
             c.Outline(x + 2, y, 28, 32, kInk, 2);
             c.FillRect(x + 2, y + 4 * (cell % 8), 28, 3, Rgb(250, 200, 60));
-            Label(c, x, y + 10, cell);
           }));
   // Gates 0-2: 0 closed, 1 opening, 2 open, 3 closing; the moving ones have
   // several frames.

@@ -8,6 +8,7 @@
 
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/content.h"
+#include "tools/mkdata/progress_screens.h"
 
 namespace mkdata {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr std::uint32_t kInk = Rgb(16, 16, 24);
 constexpr std::uint32_t kWhite = Rgb(250, 250, 250);
 constexpr std::uint32_t kGold = Rgb(250, 200, 60);
-constexpr std::uint32_t kCaptionRule = Rgb(240, 120, 200);  // under the password caption
 
 // Weapons 1-8, named after the stage that gives them.
 constexpr const char* kWeaponNames[8] = {
@@ -37,13 +37,23 @@ Canvas ItemGetBackground() {
   return c;
 }
 
+// One line of the item-get screen's text in the 512 x 32 cell at row `top`,
+// on a dark plate of its own: it is read over the scrolling sky, the film's
+// edge and the portrait alike.
+void PlatedLine(Canvas& c, int top, const std::string& text, std::uint32_t colour) {
+  const int width = Canvas::TextWidth(text, 2) + 16;
+  c.FillRect(256 - width / 2, top + 4, width, 24, kInk);
+  c.Outline(256 - width / 2, top + 4, width, 24, Rgb(90, 90, 110));
+  c.TextCentred(256, top + 9, text, colour, 2);
+}
+
 // Cells of 512 x 32: item n's two lines in rows 2n - 2 and 2n - 1.
 Canvas ItemText(const char* who, std::uint32_t colour) {
   Canvas c(512, 512);
   for (int item = 1; item <= 8; ++item) {
     const int y = (2 * item - 2) * 32;
-    c.TextCentred(256, y + 6, std::string("WEAPON GET: ") + kWeaponNames[item - 1], colour, 3, kInk);
-    c.TextCentred(256, y + 32 + 6, std::string(who) + " CAN NOW USE IT", kWhite, 3, kInk);
+    PlatedLine(c, y, std::string("WEAPON GET: ") + kWeaponNames[item - 1], colour);
+    PlatedLine(c, y + 32, std::string(who) + " CAN NOW USE IT", kWhite);
   }
   return c;
 }
@@ -51,10 +61,10 @@ Canvas ItemText(const char* who, std::uint32_t colour) {
 // Rows 0 and 1: the first character's special weapon; 2 and 3: the second's.
 Canvas SpecialText() {
   Canvas c(512, 128);
-  c.TextCentred(256, 6, "SPECIAL WEAPON: STAR BURST", kGold, 3, kInk);
-  c.TextCentred(256, 38, "ONLY TOVREN CAN WIELD IT", kWhite, 3, kInk);
-  c.TextCentred(256, 70, "SPECIAL WEAPON: MOON EDGE", kGold, 3, kInk);
-  c.TextCentred(256, 102, "ONLY IRSEL CAN WIELD IT", kWhite, 3, kInk);
+  PlatedLine(c, 0, "SPECIAL WEAPON: STAR BURST", kGold);
+  PlatedLine(c, 32, "ONLY TOVREN CAN WIELD IT", kWhite);
+  PlatedLine(c, 64, "SPECIAL WEAPON: MOON EDGE", kGold);
+  PlatedLine(c, 96, "ONLY IRSEL CAN WIELD IT", kWhite);
   return c;
 }
 
@@ -89,29 +99,33 @@ Canvas PasswordBackground() {
 }
 
 // Rows 0-31 and 32-63: the two choice lines of Continue; 64, 128 and 192:
-// the captions of the three modes; 256: the password caption, whose drawn
-// width depends on the edition (512 or 192 pixels), over a rule that runs the
-// whole sheet width so the width drawn shows; 320: the game-over caption.
-Canvas CaptionSheet(bool wide) {
+// the captions of the three modes; 256: the password caption; 320: the
+// game-over caption. The password caption is cut 512 pixels wide in the
+// English edition and 192 in the Japanese one: its word fits the narrow cut,
+// a hint beside it shows only in the wide one.
+//
+// Where the screen draws them, the mode caption's text lies at y 40-61 and
+// the password caption's at y 68-81, above the panels (from y 92); a choice
+// line, centred at (224, 400) or (224, 440) and pulsing up to 1.5 times its
+// size, stays between x 53 and 395, below the grid panel (to y 344).
+Canvas CaptionSheet() {
   Canvas c(512, 384);
-  c.TextCentred(256, 6, "CONTINUE THIS STAGE", kWhite, 3, kInk);
-  c.TextCentred(256, 38, "GO TO STAGE SELECT", kWhite, 3, kInk);
+  c.TextCentred(256, 9, "CONTINUE THIS STAGE", kWhite, 2, kInk);
+  c.TextCentred(256, 41, "GO TO STAGE SELECT", kWhite, 2, kInk);
   c.Text(4, 64 + 4, "ENTER A PASSWORD", kGold, 3, kInk);
   c.Text(4, 128 + 4, "CONTINUE?", kGold, 3, kInk);
   c.Text(4, 192 + 4, "YOUR PASSWORD", kGold, 3, kInk);
-  c.FillRect(0, 256 + 58, 512, 4, kCaptionRule);
-  if (wide) {
-    c.Text(16, 256 + 12, "PASSWORD - FIVE BY FIVE", kWhite, 2, kInk);
-  } else {
-    c.Text(16, 256 + 12, "PASSWORD", kWhite, 2, kInk);
-  }
+  c.Text(16, 256 + 12, "PASSWORD", progress::kPasswordCaption, 2, kInk);
+  c.Text(200, 256 + 12, "FIVE BY FIVE MARKS", progress::kPasswordHint, 2, kInk);
   c.TextCentred(256, 320 + 18, "GAME OVER", Rgb(250, 60, 60), 4, kInk);
   return c;
 }
 
 // The password screen's parts: mark (0, 0) and cursor (64, 0), both 64 x 64
 // with the 40-pixel cell at their top left; the grid panel (0, 64) 352 x 352;
-// the entry help panel (352, 64) 128 x 384.
+// the entry help panel (352, 64) 128 x 384. Both panels are drawn from
+// y 64 of the screen; their visible part starts 28 rows lower, under the
+// captions, and the grid panel's ends above the choice lines.
 Canvas PasswordParts() {
   Canvas c(480, 448);
   c.FillCircle(20, 20, 13, Rgb(250, 80, 60));
@@ -119,8 +133,8 @@ Canvas PasswordParts() {
   c.Outline(64, 2, 36, 36, kGold, 3);
   // The grid panel: cell (column, row) is centred at (106 + 40c, 82 + 40r)
   // on the panel; row 0 (the stock count) is set apart.
-  c.FillRect(0, 64, 352, 352, Rgb(30, 40, 70));
-  c.Outline(0, 64, 352, 352, Rgb(160, 170, 210), 4);
+  c.FillRect(0, 64 + 28, 352, 252, Rgb(30, 40, 70));
+  c.Outline(0, 64 + 28, 352, 252, Rgb(160, 170, 210), 4);
   for (int col = 0; col < 5; ++col) {
     for (int row = 0; row < 5; ++row) {
       const int x = 106 + 40 * col - 18, y = 64 + 82 + 40 * row - 18;
@@ -128,10 +142,10 @@ Canvas PasswordParts() {
       c.Outline(x, y, 36, 36, Rgb(120, 130, 170));
     }
   }
-  c.FillRect(352, 64, 128, 384, Rgb(40, 40, 60));
-  c.Outline(352, 64, 128, 384, Rgb(160, 170, 210), 2);
+  c.FillRect(352, 64 + 28, 128, 356, Rgb(40, 40, 60));
+  c.Outline(352, 64 + 28, 128, 356, Rgb(160, 170, 210), 2);
   const char* lines[] = {"Z MARK", "X CLEAR", "A ENTER", "ARROWS", "MOVE"};
-  for (int i = 0; i < 5; ++i) c.Text(362, 90 + 30 * i, lines[i], kWhite, 2);
+  for (int i = 0; i < 5; ++i) c.Text(362, 90 + 30 * i + 20, lines[i], kWhite, 2);
   return c;
 }
 
@@ -158,9 +172,7 @@ void AddProgressScreenImages(ContentSet& set) {
   }
   AddImage(set, "data/gameover/back0000.bmp", GameOverBackground());
   AddImage(set, "data/gameover/back0001.bmp", PasswordBackground());
-  // Same size in both editions; only the caption's text is narrower.
-  AddImage(set, "data/gameover/0000.bmp", CaptionSheet(true), Edition::English);
-  AddImage(set, "data/gameover/0000.bmp", CaptionSheet(false), Edition::Japanese);
+  AddImage(set, "data/gameover/0000.bmp", CaptionSheet());
   AddImage(set, "data/gameover/0001.bmp", PasswordParts());
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/util/angles.h"
+#include "engine/util/byte_io.h"
 #include "tools/mkdata/content.h"
 
 namespace mkdata {
@@ -12,43 +14,27 @@ namespace {
 
 constexpr int kRate = 22050;
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutU16(out, v & 0xFFFFu);
-  PutU16(out, v >> 16);
-}
-
-// Byte by byte: g++ 12 at -O2 reports a false overflow for a range insert here.
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int channels, int rate) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
-  PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutU32(out, 16);
-  PutU16(out, 1);
-  PutU16(out, static_cast<std::uint32_t>(channels));
-  PutU32(out, static_cast<std::uint32_t>(rate));
-  PutU32(out, static_cast<std::uint32_t>(rate) * blockAlign);
-  PutU16(out, blockAlign);
-  PutU16(out, 16);
-  PutTag(out, "data");
-  PutU32(out, dataBytes);
-  for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
-  return out;
+  ByteWriter out(44 + dataBytes);
+  out.Text("RIFF");
+  out.U32(36 + dataBytes);
+  out.Text("WAVE");
+  out.Text("fmt ");
+  out.U32(16);
+  out.U16(1);
+  out.U16(static_cast<std::uint16_t>(channels));
+  out.U32(static_cast<std::uint32_t>(rate));
+  out.U32(static_cast<std::uint32_t>(rate) * blockAlign);
+  out.U16(static_cast<std::uint16_t>(blockAlign));
+  out.U16(16);
+  out.Text("data");
+  out.U32(dataBytes);
+  for (std::int16_t s : samples) out.I16(s);
+  return out.Take();
 }
 
 std::vector<std::int16_t> RenderSoundEffect(int n) {
@@ -66,7 +52,7 @@ std::vector<std::int16_t> RenderSoundEffect(int n) {
     if (kind == 0) hz = base * (1.0 + t);
     if (kind == 1) hz = base * (2.0 - t);
     if (kind == 3) hz = t < 0.5 ? base : base * 1.5;
-    phase += 2.0 * 3.141592653589793 * hz / kRate;
+    phase += 2.0 * angles::kPi64 * hz / kRate;
     double v = std::sin(phase) >= 0.0 ? 1.0 : -1.0;  // square wave, clearly audible
     if (kind == 2) {
       noise = noise * 1664525u + 1013904223u;

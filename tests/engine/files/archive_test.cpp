@@ -7,6 +7,7 @@
 
 #include "engine/files/archive_format.h"
 #include "tests/engine/files/file_test_support.h"
+#include "tests/support/build_paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(ArchiveTest, ScramblingTwiceGivesBackTheBytes) {
 // with the constants of archive_format.h; reading it, and writing it again
 // byte for byte, pins the constants and the scrambling order.
 TEST(ArchiveTest, GoldenPackReadsAndIsRewrittenByteForByte) {
-  const std::string golden = std::string(TALVENIK_TEST_DATA_DIR) + "/packs/golden.dat";
+  const std::string golden = build_paths::TestDataDir() + "/packs/golden.dat";
   const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> contents = {
       {"readme.txt", Bytes("golden pack: locks the scrambling constants\n")},
       {"data/se/0000.wav",

@@ -17,8 +17,8 @@ using filetest::Pattern;
 using filetest::TempDir;
 using filetest::WriteBytes;
 
-// Each test case runs in its own process, so changing the current folder is
-// local to the test.
+// Every case ends back in the folder it started in (tests/support/test_isolation.cpp),
+// so changing the current folder is local to the test.
 class FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {

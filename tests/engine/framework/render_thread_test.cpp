@@ -10,6 +10,7 @@
 #include "engine/framework/framework.h"
 #include "engine/graphics/dx_draw.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/texture_manager.h"
 #include "engine/sound/sound_device.h"
 #include "game/app/entry.h"
 #include "platform/backend.h"
@@ -187,11 +188,19 @@ TEST(ToggleRequest, TheFrameLoopTogglesFullScreenOnceAndClearsTheRequest) {
   ASSERT_TRUE(g_GraphicsDevice.PresentParams().windowed);
   h.Step(3);
   EXPECT_TRUE(g_GraphicsDevice.PresentParams().windowed);  // nothing asks by itself
+  // The toggle leaves the device without a texture; the bound handle is
+  // cleared with it, also when the frame's drawing left one bound.
+  const Handle texture(0x00010001u);
+  log.boundAfterDraw = texture;
+  h.Step(1);
+  EXPECT_EQ(g_TextureManager.Bound(), texture);
   g_Framework.RequestToggle();
   EXPECT_TRUE(g_Framework.ToggleRequested());
   h.Step(1);
   EXPECT_FALSE(g_Framework.ToggleRequested());
   EXPECT_FALSE(g_GraphicsDevice.PresentParams().windowed);
+  EXPECT_TRUE(g_TextureManager.Bound().IsNull());
+  log.boundAfterDraw = Handle();
   h.Step(2);
   EXPECT_FALSE(g_GraphicsDevice.PresentParams().windowed);
   g_Framework.RequestToggle();

@@ -432,6 +432,27 @@ TEST(BmpDecoderTest, PackedImagesOfEveryDepthBlitTheirPixelsBack) {
   EXPECT_FALSE(empty.Pack());
 }
 
+// A 16-bit blit of an odd-width image sets its last column too (copying
+// width / 2 pixel pairs would leave it as it was), whatever the pitch, and
+// leaves what lies past the width alone.
+TEST(BmpDecoderTest, SixteenBitBlitOfAnOddWidthCopiesTheLastColumn) {
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t i = 0; i < 5 * 3; ++i) colours.push_back(0x102030 + i * 0x080808);
+  const CBmpImage image = Decoded(EncodeBmp(TrueColour(5, 3, 24, colours)), 16);
+  ASSERT_EQ(image.BytesPerPixel(), 2u);
+  const auto pixels = image.Pixels();
+  for (const std::uint32_t pitch : {5u, 7u}) {
+    const auto out = BlitInto<std::uint16_t>(image, 16, pitch, pitch * 3);
+    for (std::uint32_t y = 0; y < 3; ++y) {
+      for (std::uint32_t x = 0; x < pitch; ++x) {
+        const std::size_t at = (y * image.RowLength() + x) * 2;
+        const auto want = x < 5 ? static_cast<std::uint16_t>(pixels[at] | pixels[at + 1] << 8) : std::uint16_t{0x7777};
+        EXPECT_EQ(out[y * pitch + x], want) << "pitch " << pitch << " row " << y << " column " << x;
+      }
+    }
+  }
+}
+
 // Decoded rows are padded to a multiple of four pixels and the padding reads
 // as zero, at every depth, also when the image's buffer last held a larger
 // image of other pixels.

@@ -8,6 +8,7 @@
 #include "engine/input/input_script.h"
 #include "platform/input/headless_input.h"
 #include "tests/engine/input/input_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST(InputScript, LoadAttachesTheScriptsControllersAndRefusesAMissingFile) {
 // a good one runs, headless or in a window (where, without a display, the
 // game stops as it would without a script).
 TEST(InputScript, TheGameRefusesABadScriptAndRunsAGoodOne) {
-  const std::string game = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+  const std::string game = build_paths::BinaryDir() + "/talvenik_e";
   const std::string dir = harness::MakeTempDir("talvenik-input-");
   ASSERT_FALSE(dir.empty());
   std::ofstream(dir + "/bad.txt") << "1 down Z\n2 down Banana\n";

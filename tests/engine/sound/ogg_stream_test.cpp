@@ -362,10 +362,11 @@ TEST_F(OggStreamTest, LoadWholeDecodesTheTrackIntoOneBufferOfTheDurationsSize) {
   EXPECT_DOUBLE_EQ(stream.LoopStart(), 0.25);
   EXPECT_DOUBLE_EQ(stream.LoopEnd(), 1.0);
 
-  // ceil(duration x channels x rate x 2), the duration being frames / rate.
+  // ceil(duration x channels x rate x 2) in single precision, the duration
+  // being frames / rate.
   const std::size_t frames = t.decoded.size() / 2;
   const double seconds = static_cast<double>(frames) / kRate;
-  const auto expected = static_cast<std::size_t>(std::ceil(seconds * 2 * kRate * 2.0));
+  const auto expected = static_cast<std::size_t>(std::ceil(static_cast<float>(seconds) * 2.0f * kRate * 2.0f));
   const auto& whole = stream.WholeTrack();
   ASSERT_EQ(whole.size(), expected);
   ASSERT_GE(whole.size(), t.decoded.size() * 2);
@@ -377,6 +378,19 @@ TEST_F(OggStreamTest, LoadWholeDecodesTheTrackIntoOneBufferOfTheDurationsSize) {
   EXPECT_EQ(stream.Read(buffer.data(), 100), 0u);
   stream.Close();
   EXPECT_TRUE(stream.WholeTrack().empty());
+}
+
+// The whole track's size rounds up, in single precision: a duration a
+// billionth of a second over one second is one second there.
+TEST(OggStreamSize, WholeTrackBytesRoundUpInSinglePrecision) {
+  EXPECT_EQ(COggStream::WholeTrackBytes(0.25, 1, 3), 2.0);  // 1.5 bytes
+  EXPECT_EQ(COggStream::WholeTrackBytes(1.25, 1, 1), 3.0);  // 2.5 bytes
+  EXPECT_EQ(COggStream::WholeTrackBytes(1.5, 2, 22050), 132300.0);
+  EXPECT_EQ(COggStream::WholeTrackBytes(1.000000001, 1, 1000), 2000.0);
+  EXPECT_EQ(COggStream::WholeTrackBytes(0.0, 2, 44100), 0.0);
+  EXPECT_FALSE(std::isfinite(COggStream::WholeTrackBytes(1e300, 2, 44100)));
+  EXPECT_FALSE(std::isfinite(COggStream::WholeTrackBytes(std::nan(""), 2, 44100)));
+  EXPECT_FALSE(std::isfinite(COggStream::WholeTrackBytes(-131.0, 2, 44100)));
 }
 
 TEST_F(OggStreamTest, LoadWholeRefusesWhatOpenRefusesAndTracksWithoutLength) {

@@ -61,7 +61,7 @@ TEST(SoundDevice, WithoutASoundCardTheGameStartsAndRunsSilent) {
 
 namespace {
 
-TEST(SoundDevice, SoundFlagBitZeroObtainsTheListenerFromThePrimaryBufferAndReleasesItFirst) {
+TEST(SoundDevice, SoundFlagBitZeroObtainsTheListenerFromThePrimaryBufferAndReleaseFreesBoth) {
   ASSERT_TRUE(plat::Init(plat::Backend::Headless));
   ASSERT_TRUE(g_SoundDevice.Init(plat::WindowToken{true}, 0u));
   EXPECT_EQ(g_SoundDevice.Listener(), nullptr);

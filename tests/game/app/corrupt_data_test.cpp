@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/process.h"
 
@@ -55,7 +56,7 @@ TEST_P(CorruptData, PlaysOnWithoutCrashingAndNamesWhatItRefused) {
   ASSERT_TRUE(demo_data::WriteFile(target.string(), bytes.data(), bytes.size()));
 
   const std::string game = dir + "/talvenik_e";
-  fs::copy_file(std::string(TALVENIK_BINARY_DIR) + "/talvenik_e", game);
+  fs::copy_file(build_paths::BinaryDir() + "/talvenik_e", game);
   const std::string script = "10 down Right\n120 press Z\n200 up Right\n210 down Left\n260 press X\n300 up Left\n";
   ASSERT_TRUE(demo_data::WriteFile(dir + "/walk.txt", script.data(), script.size()));
   const auto result = harness::RunProcess(game, {},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/process.h"
 
@@ -58,7 +59,7 @@ TEST(FullRun, FromTheTitleThroughStageSelectIntoPlayAndBackByEsc) {
   ASSERT_TRUE(demo_data::CopyInto(dir, {"data", "talvenik_e.dat", "talvenikbgm.dat"}));
   // The game reads the rest of its data from its own folder: run a copy there.
   const std::string game = dir + "/talvenik_e";
-  fs::copy_file(std::string(TALVENIK_BINARY_DIR) + "/talvenik_e", game);
+  fs::copy_file(build_paths::BinaryDir() + "/talvenik_e", game);
   const std::string script = R"(# Title: skip the opening, then start.
 30 press Z
 70 press Z

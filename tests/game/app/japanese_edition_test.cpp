@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/process.h"
+#include "tools/mkdata/progress_screens.h"
 
 namespace {
 
@@ -30,13 +32,13 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(JapaneseEdition, RunsOnItsOwnPackAndDrawsThePasswordCaption192PixelsWide) {
+TEST(JapaneseEdition, RunsOnItsOwnPackAndCutsThePasswordCaption192PixelsWide) {
   const std::string dir = demo_data::MakeTempFolder();
   ASSERT_FALSE(dir.empty());
   // No loose tree and no English pack: everything must come from talvenik.dat.
   ASSERT_TRUE(demo_data::CopyInto(dir, {"talvenik.dat", "talvenikbgm.dat"}));
   const std::string game = dir + "/talvenik";
-  fs::copy_file(std::string(TALVENIK_BINARY_DIR) + "/talvenik", game);
+  fs::copy_file(build_paths::BinaryDir() + "/talvenik", game);
   const std::string script = R"(# Title: skip the opening, choose the password row, confirm.
 30 press Z
 60 press Down
@@ -58,18 +60,18 @@ TEST(JapaneseEdition, RunsOnItsOwnPackAndDrawsThePasswordCaption192PixelsWide) {
 
   const auto bmp = ReadFile(dir + "/frame250.bmp");
   ASSERT_EQ(bmp.size(), 54u + 640u * 480u * 3u);
-  // The rule under the caption runs the whole caption sheet; the screen shows
-  // the edition's width of it from x = 20.
-  constexpr std::uint32_t kRule = 0xF078C8;
-  constexpr int kRuleY = 56 + 58 + 1;
-  int first = -1, last = -1;
-  for (int x = 0; x < 640; ++x) {
-    if (DumpPixel(bmp, x, kRuleY) != kRule) continue;
-    if (first < 0) first = x;
-    last = x;
+  // The caption's word shows (it fits 192 pixels from x = 20); the hint the
+  // English edition's wider cut shows beside it does not.
+  int word = 0, hint = 0;
+  for (int y = 56; y < 120; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t pixel = DumpPixel(bmp, x, y);
+      if (pixel == (mkdata::progress::kPasswordCaption & 0xFFFFFFu) && x >= 20 && x < 20 + 192) ++word;
+      if (pixel == (mkdata::progress::kPasswordHint & 0xFFFFFFu)) ++hint;
+    }
   }
-  EXPECT_EQ(first, 20);
-  EXPECT_EQ(last, 20 + 192 - 1);
+  EXPECT_GT(word, 50);
+  EXPECT_EQ(hint, 0);
   fs::remove_all(dir);
 }
 

@@ -7,11 +7,14 @@
 #include "game/app/title_scene.h"
 #include "game/edition.h"
 #include "tests/game/app/progress_fixture.h"
-#include "tools/mkdata/content.h"
+#include "tests/support/screen_picture.h"
+#include "tools/mkdata/progress_screens.h"
 
 namespace {
 
 using namespace progress_test;
+using namespace screen_picture;
+namespace progress = mkdata::progress;
 
 // From the title's menu, row 1, into the password screen in Entry.
 CPasswordScene* ReachEntry(ProgressFixture& f) {
@@ -186,26 +189,83 @@ TEST(PasswordScene, TheCaptionIsAsWideAsTheEditionSays) {
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->caption.width, static_cast<float>(kPasswordCaptionWidth));
   EXPECT_FLOAT_EQ(s->caption.height, 64.0f);
-  // The rule under the caption shows over the caption's width from x = 20.
+  // The wide cut shows the hint beside the caption's word.
   f.h.Step(30);  // past the fade-in
-  int first = -1, last = -1;
-  for (int x = 0; x < 640; ++x) {
-    if (f.h.Pixel(x, 56 + 58 + 1) != 0xFFF078C8u) continue;
-    if (first < 0) first = x;
-    last = x;
+  int hint = 0;
+  for (int y = 56; y < 120; ++y) {
+    for (int x = 20 + 192; x < 640; ++x) hint += (f.h.Pixel(x, y) & 0xFFFFFFu) == (progress::kPasswordHint & 0xFFFFFFu);
   }
-  EXPECT_EQ(first, 20);
-  EXPECT_EQ(last, 20 + 512 - 1);
-  // The generated caption sheets keep the same size in both editions.
-  mkdata::ContentSet content;
-  mkdata::AddProgressScreenImages(content);
-  ASSERT_TRUE(content.Errors().empty());
-  const auto* english = content.Find("data/gameover/0000.bmp", mkdata::Edition::English);
-  const auto* japanese = content.Find("data/gameover/0000.bmp", mkdata::Edition::Japanese);
-  ASSERT_NE(english, nullptr);
-  ASSERT_NE(japanese, nullptr);
-  EXPECT_EQ(english->bytes.size(), japanese->bytes.size());
-  EXPECT_NE(english->bytes, japanese->bytes);
+  EXPECT_GT(hint, 50);
+}
+
+// In each of the screen's three modes the captions stand clear of the
+// panels: around every caption's text the screen shows only the text over
+// the background. The choice lines of Continue, at their largest, stay on
+// the screen and below the grid panel.
+TEST(PasswordScene, CaptionsStandClearOfThePanelsInEveryMode) {
+  const Image background = LoadDemoImage("data/gameover/back0001.bmp");
+  const Image sheet = LoadDemoImage("data/gameover/0000.bmp");
+  const Image parts = LoadDemoImage("data/gameover/0001.bmp");
+  ASSERT_FALSE(background.Empty());
+  ASSERT_FALSE(sheet.Empty());
+  ASSERT_FALSE(parts.Empty());
+  const Drawn caption{&sheet, 0, 256, kPasswordCaptionWidth, 64, 20, 56};
+  const Box gridPanel = OpaqueBounds({&parts, 0, 64, 352, 352, 32, 64});
+
+  auto checkCaptions = [&](ProgressFixture& f, int mode, bool plainBackground) {
+    const std::vector<Drawn> drawn = {caption, {&sheet, 0, 64 + 64 * mode, 512, 64, 36, 36}};
+    for (const Drawn& part : drawn) {
+      const Box around = OpaqueBounds(part, 2);
+      // Over the tinted background of Continue only the text itself is known.
+      if (plainBackground) {
+        EXPECT_EQ(Mismatches(f.h.Frame(), around, drawn, &background), 0) << "mode " << mode << " y " << part.y;
+      }
+      EXPECT_LE(around.bottom, gridPanel.top) << "mode " << mode << " y " << part.y;
+    }
+  };
+
+  {
+    ProgressFixture f(-1);
+    ASSERT_TRUE(f.started);
+    ASSERT_NE(ReachEntry(f), nullptr);
+    f.h.Step(30);
+    checkCaptions(f, static_cast<int>(PasswordMode::Entry), true);
+  }
+  {
+    ProgressFixture f(8);
+    ASSERT_TRUE(f.started);
+    f.ClearStage(4);
+    g_World.clearedStages[4] = 1;  // a replay: the password is only shown
+    ASSERT_NE(f.Reach<CPasswordScene>(SceneId::Password, 600), nullptr);
+    f.h.Step(30);
+    ASSERT_EQ(f.Current<CPasswordScene>()->mode, PasswordMode::Display);
+    checkCaptions(f, static_cast<int>(PasswordMode::Display), true);
+  }
+  {
+    ProgressFixture f(8);
+    ASSERT_TRUE(f.started);
+    f.LoseLastLife();
+    CPasswordScene* s = f.Reach<CPasswordScene>(SceneId::Password, 600);
+    ASSERT_NE(s, nullptr);
+    f.h.Step(30);
+    ASSERT_EQ(s->mode, PasswordMode::Continue);
+    checkCaptions(f, static_cast<int>(PasswordMode::Continue), false);
+    // The line not chosen is drawn at its own size: all of its text shows.
+    const Drawn second{&sheet, 0, 32, 512, 32, 224 - 256, 440 - 16};
+    const screen_picture::Shown shown = ShownPixels(f.h.Frame(), second, 0xFFFAFAFAu);
+    EXPECT_GT(shown.pixels, 100);
+    EXPECT_EQ(shown.hidden, 0);
+    for (int line = 0; line < 2; ++line) {
+      const Box text = OpaqueBounds({&sheet, 0, 32 * line, 512, 32, 0, 0});
+      // Scaled by 1.5 about the cell's centre (256, 16), drawn at (224, 400 + 40 line).
+      const float left = 224 + (text.left - 256) * 1.5f, right = 224 + (text.right - 256) * 1.5f;
+      const float top = 400 + 40 * line + (text.top - 16) * 1.5f, bottom = 400 + 40 * line + (text.bottom - 16) * 1.5f;
+      EXPECT_GE(left, 0.0f) << line;
+      EXPECT_LE(right, 640.0f) << line;
+      EXPECT_GE(top, static_cast<float>(gridPanel.bottom)) << line;
+      EXPECT_LE(bottom, 480.0f) << line;
+    }
+  }
 }
 
 }  // namespace

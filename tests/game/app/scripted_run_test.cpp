@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/process.h"
 
 namespace {
 
-const std::string kGame = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+const std::string kGame = build_paths::BinaryDir() + "/talvenik_e";
 
 TEST(ScriptedRun, RunsTheFrameLimitAndQuitsCleanlyWithLogAndDumps) {
   const std::string dir = harness::MakeTempDir("talvenik-run-");
@@ -25,6 +29,26 @@ TEST(ScriptedRun, RunsTheFrameLimitAndQuitsCleanlyWithLogAndDumps) {
   EXPECT_NE(log.find("scene 0"), std::string::npos) << log;
   EXPECT_TRUE(std::filesystem::exists(dir + "/frame1.bmp")) << log;
   EXPECT_EQ(std::filesystem::file_size(dir + "/frame1.bmp"), 54u + 640u * 480u * 3u);
+  std::filesystem::remove_all(dir);
+}
+
+// Started where there is neither its main pack nor a data folder (and with
+// none in its own folder), the game still runs, and says on stderr where it
+// looked; a data folder there is enough to keep it quiet.
+TEST(ScriptedRun, WithoutItsDataTheGameSaysWhereItLooked) {
+  const std::string dir = harness::MakeTempDir("talvenik-run-");
+  ASSERT_FALSE(dir.empty());
+  const std::vector<std::pair<std::string, std::string>> run = {{"TALVENIK_HEADLESS", "1"}, {"TALVENIK_FRAMES", "2"}};
+  const auto bare = harness::RunProcess(kGame, {}, run, dir);
+  EXPECT_EQ(bare.exitCode, 0) << bare.output;
+  EXPECT_NE(bare.output.find("found neither talvenik_e.dat nor a data folder in " + dir + " "), std::string::npos)
+      << bare.output;
+  EXPECT_NE(bare.output.find(build_paths::BinaryDir() + "/ (its own folder)"), std::string::npos) << bare.output;
+
+  std::filesystem::create_directory(dir + "/Data");
+  const auto withFolder = harness::RunProcess(kGame, {}, run, dir);
+  EXPECT_EQ(withFolder.exitCode, 0) << withFolder.output;
+  EXPECT_EQ(withFolder.output.find("found neither"), std::string::npos) << withFolder.output;
   std::filesystem::remove_all(dir);
 }
 

@@ -40,6 +40,16 @@ class EnemyFixture : public play_test::PlayFixture {
     Enemies().Spawn(set, index, spawnId, x, y, direction, parent);
     return Enemies().Count() > before ? Enemies().objects.back() : nullptr;
   }
+  // An enemy of the demo banks (bank type / 100, index type % 100) at a
+  // place in the stage; it must be created.
+  CEnemy* SpawnType(int type, float x, float y, std::int8_t direction = 1, CEnemy* parent = nullptr) {
+    CEnemy* e = Spawn(type / 100, type % 100, x, y, direction, -1, parent);
+    EXPECT_NE(e, nullptr) << type;
+    if (e) {
+      EXPECT_EQ(e->type, type);
+    }
+    return e;
+  }
   // A still enemy at a place on screen, away from the player.
   CEnemy* SpawnStill(float dx = 200.0f, float dy = 0.0f) {
     return Spawn(kStillBank, kStillIndex, ViewX() + 256.0f + dx, ViewY() + 300.0f + dy);

@@ -51,8 +51,8 @@ class MenuRules : public ::testing::Test {
     if (press == 'u') input_.vertical = -1;
     if (press == 'l') input_.horizontal = -1;
     if (press == 'r') input_.horizontal = 1;
-    if (press == 'a') input_.buttons[0] = 1;
-    if (press == 'b') input_.buttons[1] = 1;
+    if (press == 'a') input_.buttons[kButtonConfirm] = 1;
+    if (press == 'b') input_.buttons[kButtonCancel] = 1;
     p_.UpdateMenu();
   }
   std::vector<Cursor> Moves(const std::string& presses) {

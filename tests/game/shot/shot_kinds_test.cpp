@@ -346,7 +346,7 @@ class ChargeShot : public ShotKinds {
     ShotKinds::SetUp();
     Arm(1, 5);
     Slot(15) = 1;
-    g_World.mergedInput.buttons[1] = 1;  // held
+    g_World.mergedInput.buttons[kButtonFire] = 1;  // held
   }
   int& Energy() { return Player().energy[4]; }
   CPlayerShot* Charge(int pattern, int energy) {
@@ -385,10 +385,10 @@ TEST_F(ChargeShot, ReleasingLaunchesAtTheLevelReached) {
     SCOPED_TRACE(level);
     g_World.ClearObjects();
     Slot(15) = 1;
-    g_World.mergedInput.buttons[1] = 1;
+    g_World.mergedInput.buttons[kButtonFire] = 1;
     CPlayerShot* shot = Charge(level, 100);
     UpdateShots();
-    g_World.mergedInput.buttons[1] = 0;
+    g_World.mergedInput.buttons[kButtonFire] = 0;
     UpdateShots();
     const int cost = level == 15 ? 4 : level == 26 ? 8 : 16;
     EXPECT_EQ(Energy(), 100 - cost);

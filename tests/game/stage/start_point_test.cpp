@@ -5,6 +5,7 @@
 
 #include "game/app/scene_id.h"
 #include "game/app/start_point.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/process.h"
 
@@ -45,7 +46,7 @@ TEST(StartPoint, TheEnvironmentChoosesTheFirstScreenOrIsRefused) {
 TEST(StartPoint, AScriptedRunStartsInTheChosenStage) {
   const std::string dir = harness::MakeTempDir("talvenik-stage-");
   ASSERT_FALSE(dir.empty());
-  const std::string game = std::string(TALVENIK_BINARY_DIR) + "/talvenik_e";
+  const std::string game = build_paths::BinaryDir() + "/talvenik_e";
   const auto result = harness::RunProcess(game, {},
                                           {{"TALVENIK_HEADLESS", "1"},
                                            {"TALVENIK_STAGE", "4"},

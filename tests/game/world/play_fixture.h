@@ -13,21 +13,22 @@
 #include "game/stage/stage_map.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
+#include "platform/input/key_codes.h"
 #include "tests/support/demo_data.h"
 #include "tests/support/harness.h"
 #include "tests/support/run_log.h"
 
 namespace play_test {
 
-// DirectInput codes the tests press.
-inline constexpr int kEscape = 1;
-inline constexpr int kEnter = 28;
-inline constexpr int kLeftAlt = 56;
-inline constexpr int kRightAlt = 184;
-inline constexpr int kKeyZ = 44;  // button 0
-inline constexpr int kKeyA = 30;  // button 2
-inline constexpr int kRight = 205;
-inline constexpr int kLeft = 203;
+// Key codes the tests press.
+inline constexpr int kEscape = plat::dik::kEscape;
+inline constexpr int kEnter = plat::dik::kReturn;
+inline constexpr int kLeftAlt = plat::dik::kLeftAlt;
+inline constexpr int kRightAlt = plat::dik::kRightAlt;
+inline constexpr int kKeyZ = plat::dik::kZ;  // button 0
+inline constexpr int kKeyA = plat::dik::kA;  // button 2
+inline constexpr int kRight = plat::dik::kRight;
+inline constexpr int kLeft = plat::dik::kLeft;
 
 class PlayFixture : public ::testing::Test {
  protected:

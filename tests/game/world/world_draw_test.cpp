@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/world/play_fixture.h"
+#include "tools/mkdata/hud_images.h"
 
 namespace {
 
@@ -13,12 +14,12 @@ using play_test::PlayFixture;
 // player, and the display's strip right of the play field.
 constexpr int kSky[2] = {400, 100};
 constexpr int kGround[2] = {400, 470};
-constexpr int kBush[2] = {106, 438};
-constexpr int kStrip[2] = {600, 400};
+constexpr int kBush[2] = {202, 438};
+constexpr int kStrip[2] = {600, 430};  // the portrait's own ground
 constexpr std::uint32_t kSkyColour = 0xFF283C78u;
 constexpr std::uint32_t kGroundColour = 0xFF825A32u;
 constexpr std::uint32_t kBushColour = 0xFF288232u;
-constexpr std::uint32_t kClearColour = 0xFF000080u;
+constexpr std::uint32_t kStripColour = mkdata::hud::kPortraitGround;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 class WorldDraw : public PlayFixture {
@@ -37,7 +38,7 @@ TEST_F(WorldDraw, TheLayersShowUntinted) {
   EXPECT_EQ(At(kSky), kSkyColour);
   EXPECT_EQ(At(kGround), kGroundColour);
   EXPECT_EQ(At(kBush), kBushColour);
-  EXPECT_EQ(At(kStrip), kClearColour);
+  EXPECT_EQ(At(kStrip), kStripColour);
 }
 
 TEST_F(WorldDraw, TheTintIsPaintedAtItsDepthInTheDrawOrder) {
@@ -45,9 +46,9 @@ TEST_F(WorldDraw, TheTintIsPaintedAtItsDepthInTheDrawOrder) {
     std::uint8_t depth;
     std::uint32_t sky, ground, bush, strip;
   } cases[] = {
-      {2, kRed, kGroundColour, kBushColour, kClearColour},  // under layer 1
-      {0, kRed, kRed, kBushColour, kClearColour},           // over layer 1, under the objects and layer 2
-      {1, kRed, kRed, kRed, kClearColour},                  // over every object, under the display
+      {2, kRed, kGroundColour, kBushColour, kStripColour},  // under layer 1
+      {0, kRed, kRed, kBushColour, kStripColour},           // over layer 1, under the objects and layer 2
+      {1, kRed, kRed, kRed, kStripColour},                  // over every object, under the display
       {3, kRed, kRed, kRed, kRed},                          // over the whole window
   };
   for (const Case& c : cases) {
@@ -63,7 +64,7 @@ TEST_F(WorldDraw, TheTintIsPaintedAtItsDepthInTheDrawOrder) {
     g_World.SetFlash(0, 255, 0, 0, depth);
     ASSERT_TRUE(h_.Step());
     EXPECT_EQ(At(kSky), kSkyColour);
-    EXPECT_EQ(At(kStrip), kClearColour);
+    EXPECT_EQ(At(kStrip), kStripColour);
   }
 }
 
@@ -76,13 +77,17 @@ TEST_F(WorldDraw, AShakeLastsItsFramesOnABlackClearThenStopsExactly) {
     if (g_World.shakeAmplitude != 0.0f) {
       ++shaking;
       EXPECT_TRUE(g_World.shakeX != 0.0f || g_World.shakeY != 0.0f);
-      EXPECT_EQ(h_.Pixel(639, 479), 0xFF000000u) << frame;
+      // The row the moved picture leaves open at the top or bottom shows the
+      // clear colour, black while shaking.
+      if (std::fabs(g_World.shakeY) >= 1.0f) {
+        EXPECT_EQ(h_.Pixel(kSky[0], g_World.shakeY > 0.0f ? 0 : 479), 0xFF000000u) << frame;
+      }
     }
   }
   EXPECT_EQ(shaking, 12);
   EXPECT_EQ(g_World.shakeX, 0.0f);
   EXPECT_EQ(g_World.shakeY, 0.0f);
-  EXPECT_EQ(h_.Pixel(639, 479), kClearColour);
+  EXPECT_EQ(h_.Pixel(kSky[0], 0), kSkyColour);
   EXPECT_EQ(At(kSky), kSkyColour);
 }
 

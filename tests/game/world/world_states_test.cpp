@@ -331,10 +331,10 @@ TEST_F(MergedInputTest, AxesTakeTheLargerMagnitudeAndButtonsTheLongerHold) {
   ASSERT_TRUE(h_.Step(3));
   h_.HoldButton(0, 0);
   ASSERT_TRUE(h_.Step());
-  EXPECT_EQ(g_World.mergedInput.buttons[0], 4u);
+  EXPECT_EQ(g_World.mergedInput.buttons[kButtonJump], 4u);
   h_.ReleaseKey(play_test::kKeyZ);
   ASSERT_TRUE(h_.Step());
-  EXPECT_EQ(g_World.mergedInput.buttons[0], 2u);
+  EXPECT_EQ(g_World.mergedInput.buttons[kButtonJump], 2u);
   EXPECT_EQ(g_World.mergedInput.buttons[3], 0u);
 }
 
