@@ -43,8 +43,7 @@ TEST(ScriptedRun, WithoutItsDataTheGameSaysWhereItLooked) {
   EXPECT_EQ(bare.exitCode, 0) << bare.output;
   EXPECT_NE(bare.output.find("found neither talvenik_e.dat nor a data folder in " + dir + " "), std::string::npos)
       << bare.output;
-  EXPECT_NE(bare.output.find(build_paths::BinaryDir() + "/ (its own folder)"), std::string::npos)
-      << bare.output;
+  EXPECT_NE(bare.output.find(build_paths::BinaryDir() + "/ (its own folder)"), std::string::npos) << bare.output;
 
   std::filesystem::create_directory(dir + "/Data");
   const auto withFolder = harness::RunProcess(kGame, {}, run, dir);
