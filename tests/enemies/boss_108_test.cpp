@@ -442,8 +442,9 @@ TEST_F(Boss108Test, LeapToTheMiddleFromNowhereStaysFinite) {
 TEST_F(Boss108Test, MissileJump) {
   const struct {
     std::int32_t perch;
+    std::int8_t facing;
     float angles[3];
-  } cases[] = {{1, {45.0f, 0.0f, -45.0f}}, {6, {135.0f, 180.0f, 225.0f}}};
+  } cases[] = {{1, 1, {45.0f, 0.0f, -45.0f}}, {6, -1, {135.0f, 180.0f, 225.0f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.perch);
     ClearObjects();
@@ -465,6 +466,7 @@ TEST_F(Boss108Test, MissileJump) {
       EXPECT_EQ(missiles[0].direction, 1);
       EXPECT_EQ(missiles[0].x, e->x);
       EXPECT_EQ(missiles[0].y, e->y - e->vy - 24.0f);
+      EXPECT_EQ(e->direction, c.facing);
       EXPECT_EQ(e->aimAngle, c.angles[i]);
       EXPECT_EQ(e->animation, 10);
       EXPECT_EQ(rec.SoundsIn(frame), std::vector<std::int32_t>{23});

@@ -1,7 +1,7 @@
 // Boss 123, the walking giant with the jointed arm: its waking and rising,
 // the pace of two attacks and a step, the slam that waits for the hand, the
-// beams, the quake once weak, the defeat under a white over the display,
-// and seeded fights from its waking to its defeat.
+// beams, the quake once weak, and the defeat under a white over the display
+// (its seeded fights are a row of the seeded-fight table).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,10 +37,6 @@ class Boss123Test : public BossFixture {
     Step();
     return e->state;
   }
-
-  // Light blows while it is strong, heavier to below 140, light again so
-  // that it decides a few times while weak.
-  static std::int16_t Blow(const CEnemy* e) { return e->hp > 200 ? 7 : e->hp >= 140 ? 20 : 5; }
 
   int CountAlive(int type) {
     int n = 0;
@@ -403,69 +399,6 @@ TEST_F(Boss123Test, DefeatDriftsUnderAWhiteOverTheDisplay) {
   for (const int type : {240, 241, 243}) {
     EXPECT_EQ(CountAlive(type), 0) << type;
   }
-}
-
-// Seeded fights from the dormant boss to its defeat: every attack across a
-// few seeds, one arm throughout, item 13 only, the input back at the end.
-TEST_F(Boss123Test, SeededFightsFromWakingToDefeat) {
-  std::set<std::int32_t> states;
-  std::size_t firstBullets = 0;
-  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    SCOPED_TRACE(seed);
-    ClearObjects();
-    SeedRandom(seed);
-    harness::SpawnRecorder rec;
-    CEnemy* e = SpawnBoss(123, 384.0f, kFloorFeet);
-    ASSERT_NE(e, nullptr);
-    playerX_ = e->x - 100.0f;
-    bool defeated = false;
-    std::size_t mostBullets = 0;
-    for (int frame = 0; frame < 12000; ++frame) {
-      if (e->state == 10) {
-        const int t = frame % 400;
-        playerX_ = ViewX() + 40.0f + static_cast<float>(t < 200 ? t : 400 - t);
-      }
-      Step();
-      if (!Alive(e)) {
-        defeated = true;
-        break;
-      }
-      ASSERT_TRUE(Finite(e));
-      states.insert(e->state);
-      mostBullets = std::max(mostBullets, g_World.enemyBulletList->Count());
-      if (e->state != 0 && e->state != 20) {
-        EXPECT_EQ(CountAlive(240), 1);
-        EXPECT_EQ(CountAlive(241), 1);
-        EXPECT_EQ(CountAlive(243), 1);
-      }
-      if (frame % 40 == 0) Damage(e, Blow(e));
-    }
-    ASSERT_TRUE(defeated);
-    EXPECT_LT(mostBullets, 2000u);
-    ASSERT_EQ(rec.trace.drops.size(), 1u);
-    EXPECT_EQ(rec.trace.drops[0].kind, 13);
-    EXPECT_EQ(g_World.inputEnabled, 1);
-    EXPECT_EQ(g_World.display.gaugeHealth, nullptr);
-    if (seed == 1) firstBullets = rec.trace.bullets.size();
-  }
-  for (const int s : {0, 10, 11, 12, 13, 14, 15, 16, 20}) {
-    EXPECT_TRUE(states.count(s)) << "state " << s;
-  }
-  // The same seed fights the same fight.
-  ClearObjects();
-  SeedRandom(1);
-  harness::SpawnRecorder again;
-  CEnemy* e = SpawnBoss(123, 384.0f, kFloorFeet);
-  playerX_ = e->x - 100.0f;
-  for (int frame = 0; frame < 12000 && Alive(e); ++frame) {
-    if (e->state == 10) {
-      const int t = frame % 400;
-      playerX_ = ViewX() + 40.0f + static_cast<float>(t < 200 ? t : 400 - t);
-    }
-    Step();
-    if (Alive(e) && frame % 40 == 0) Damage(e, Blow(e));
-  }
-  EXPECT_EQ(again.trace.bullets.size(), firstBullets);
 }
 
 }  // namespace

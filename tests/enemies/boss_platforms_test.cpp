@@ -220,6 +220,29 @@ TEST_F(BossPlatformsTest, TheHoppingPieceBouncesOnRow352AndSmokesAfter256Airborn
   EXPECT_EQ(boss->work5, 1);
 }
 
+// A hopping piece that never reaches the row 352 counts every frame as
+// airborne and starts to smoke on its 256th update, wherever it is.
+TEST_F(BossPlatformsTest, AHoppingPieceThatNeverLandsSmokesAfter256Frames) {
+  CEnemy* boss = FloorPuppet();
+  CEnemy* e = Object(231, boss, 64.0f, -7000.0f);  // 256 frames of falling end 6579 pixels lower
+  ASSERT_NE(e, nullptr);
+  harness::SpawnRecorder rec;
+  Step(255);
+  EXPECT_EQ(e->phase, 0);
+  EXPECT_EQ(e->work1, 255);
+  EXPECT_EQ(e->timer2, 0);
+  EXPECT_EQ(boss->work5, 0);
+  EXPECT_TRUE(rec.trace.effects.empty());
+  Step();
+  EXPECT_EQ(e->phase, 1);
+  EXPECT_EQ(e->work1, 256);
+  EXPECT_EQ(boss->work5, 1);
+  EXPECT_LT(e->y - ViewY(), 352.0f);
+  ASSERT_EQ(rec.EffectsIn(256).size(), 1u);
+  EXPECT_EQ(rec.EffectsIn(256)[0].kind, 22);
+  EXPECT_EQ(rec.EffectsIn(256)[0].y, e->y - 10.0f);
+}
+
 // A hopping piece born on the row 352 itself starts at -6 (then 0.2 of
 // gravity) and, being on its row, lands at once with that as its landing
 // speed; one born above it only falls.

@@ -3,9 +3,12 @@
 // and the boss hidden, the white falling to 0, the clear item 60 frames
 // later, the player's input off and back on), the defeat starting only once,
 // and a defeat during the entrance detaching a gauge never attached. Each
-// castle boss that ends this way is a row of the table.
+// castle boss that ends this way is a row of the table; the bosses with a
+// defeat of their own have a row each for its explosions and drift.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,81 @@ TEST_F(CastleBossTest, BeatenDuringTheEntrance) {
     EXPECT_EQ(g_World.inputEnabled, 1);
     ASSERT_EQ(rec.trace.drops.size(), 1u);
     EXPECT_EQ(rec.trace.drops[0].kind, 10);
+  }
+}
+
+// The defeats of their own: where the explosions go off (x + halfWidth -
+// Random % (2 halfWidth), y - Random % height, from where the boss stood as
+// the update began) and how the wreck moves on one update and the next.
+struct DefeatVariantRow {
+  int type;
+  float fromLeft;
+  int kind;        // the effect of the explosions checked
+  int firstBlast;  // its update, the one starting the defeat being update 1
+  std::uint32_t halfWidth, height;
+  int driftAt;  // the update sampled
+  float vx[2];  // after update driftAt and the next
+  float vy;
+  float turn;  // angle step of the next update
+};
+
+const DefeatVariantRow kDefeatVariants[] = {
+    // The giant shudders in place before its second form takes over.
+    {120, 384.0f, 4, 15, 192, 256, 1, {5.0f, -5.0f}, 0.0f, 0.0f},
+    // The second form shudders, sags by 0.1 and tilts back by 0.05 a frame.
+    {121, 384.0f, 4, 7, 192, 256, 1, {5.0f, -5.0f}, 0.1f, -0.05f},
+    // The sorcerer's small explosions while it rocks; once it drifts, from 5
+    // slowing by 0.35 a frame, sagging by 0.1 and tilting by -0.1.
+    {122, 256.0f, 0, 8, 80, 96, 183, {4.65f, 4.3f}, 0.1f, -0.1f},
+    // The walking giant explodes over its whole height, then drifts at
+    // (0.25, 0.1) tilting by 0.02 a frame.
+    {123, 384.0f, 4, 182, 100, 392, 423, {0.25f, 0.25f}, 0.1f, 0.02f},
+};
+
+TEST_F(CastleBossTest, DefeatVariantsExplodeInTheirBoxesAndDrift) {
+  EnemyPattern(kBossBank, 21).flags |= kNeverCulled;
+  EnemyPattern(kBossBank, 21).hitPoints = kBossHp;
+  for (const DefeatVariantRow& row : kDefeatVariants) {
+    SCOPED_TRACE("boss " + std::to_string(row.type));
+    ClearObjects();
+    CEnemy* e = EnteredBoss(row.type, row.fromLeft);
+    ASSERT_NE(e, nullptr);
+    Step(3);
+    // The first explosion is the defeat's first draw: homeX, then homeY.
+    SeedRandom(77);
+    const std::uint32_t homeX = Random() % (2 * row.halfWidth), homeY = Random() % row.height;
+    SeedRandom(77);
+    harness::SpawnRecorder rec;
+    e->hp = 0;
+    std::map<int, Place> at;  // where it stood as each update began
+    std::map<int, float> angle, vx, vy;
+    for (int u = 1; u <= std::max(row.driftAt + 1, row.firstBlast); ++u) {
+      at[u] = {e->x, e->y};
+      Step();
+      ASSERT_TRUE(Alive(e)) << u;
+      angle[u] = e->angle, vx[u] = e->vx, vy[u] = e->vy;
+    }
+    EXPECT_FLOAT_EQ(vx[row.driftAt], row.vx[0]);
+    EXPECT_FLOAT_EQ(vy[row.driftAt], row.vy);
+    EXPECT_FLOAT_EQ(vx[row.driftAt + 1], row.vx[1]);
+    EXPECT_FLOAT_EQ(vy[row.driftAt + 1], row.vy);
+    EXPECT_NEAR(angle[row.driftAt + 1] - angle[row.driftAt], row.turn, 1e-4f);
+
+    std::vector<SpawnTrace::Effect> blasts;
+    for (const auto& fx : rec.trace.effects)
+      if (fx.kind == row.kind) blasts.push_back(fx);
+    ASSERT_FALSE(blasts.empty());
+    EXPECT_EQ(blasts[0].frame, row.firstBlast);
+    const Place& first = at[static_cast<int>(blasts[0].frame)];
+    EXPECT_EQ(blasts[0].x, first.x + static_cast<float>(row.halfWidth) - static_cast<float>(homeX));
+    EXPECT_EQ(blasts[0].y, first.y - static_cast<float>(homeY));
+    for (const auto& fx : blasts) {
+      const Place& p = at[static_cast<int>(fx.frame)];
+      EXPECT_GT(fx.x, p.x - static_cast<float>(row.halfWidth)) << fx.frame;
+      EXPECT_LE(fx.x, p.x + static_cast<float>(row.halfWidth)) << fx.frame;
+      EXPECT_GT(fx.y, p.y - static_cast<float>(row.height)) << fx.frame;
+      EXPECT_LE(fx.y, p.y) << fx.frame;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // form hands over to the next, how each one dies, and a seeded soak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -14,6 +15,7 @@
 #include "game/objects/enemy_bullet.h"
 #include "game/objects/enemy_bullet_list.h"
 #include "game/objects/player.h"
+#include "game/stage/stage_map.h"
 #include "game/world/stage_state.h"
 #include "tests/game/enemy/enemy_fixture.h"
 #include "tests/support/spawn_recorder.h"
@@ -263,6 +265,9 @@ TEST_F(GunTest, EachFormTurnsIntoTheNextAtItsFrame) {
       {"hidden pop-up gun, player far", 334, 150.0f, 0, 0, false, 100},
       {"shown pop-up gun", 335, 200.0f, 61, 334, false, 70},
       {"waiting leaper, player near", 25, 100.0f, 6, 26, false, 20},
+      {"waiting leaper, player 149 to its left", 25, 149.0f, 6, 26, false, 20},
+      {"waiting leaper, player 149 to its right", 25, -149.0f, 6, 26, false, 20},
+      {"waiting leaper, player 150 to its left", 25, 150.0f, 0, 0, false, 60},
       {"waiting leaper, player far", 25, -150.0f, 0, 0, false, 60},
       {"waiting shooter, player near", 27, -100.0f, 31, 28, false, 40},
       {"risen shooter", 28, -140.0f, 72, 27, false, 80},
@@ -367,6 +372,24 @@ TEST_F(GunTest, TheLeaperLeapsAndWaitsAgainWhereItLands) {
   EXPECT_FALSE(Alive(e));
 }
 
+// The risen shooter turns to the player only while it is younger than 50
+// frames: the update at age 49 still turns it, the one at age 50 does not.
+TEST_F(GunTest, TheRisenShooterFacesThePlayerOnlyWhileYoungerThan50) {
+  CEnemy* e = SpawnType(28, Player().x + 100.0f, Player().y, 1);
+  ASSERT_NE(e, nullptr);
+  Step(49);  // ages 0 ... 48
+  EXPECT_EQ(e->direction, -1);
+  EXPECT_EQ(e->x, Player().x + 100.0f);
+  Player().x = e->x + 100.0f;
+  Step(1);  // age 49
+  EXPECT_EQ(e->direction, 1);
+  Player().x = e->x - 100.0f;
+  Step(1);  // age 50
+  EXPECT_EQ(e->direction, 1);
+  Step(1);  // age 51: it walks the way it last faced
+  EXPECT_EQ(e->vx, 3.0f);
+}
+
 TEST_F(GunTest, TheRisenShooterWalksOffALedgeAndCrouchesWhereItLands) {
   // On top of the pillar, the player on its left.
   CEnemy* e = Spawn(0, 28, kPillarX, kPillarTop, 1);
@@ -423,6 +446,35 @@ TEST_F(GunTest, TheDroppingTrapWaitsAboveTheViewUntilThePlayerComesNear) {
   EXPECT_EQ(r.type, 14);
   EXPECT_EQ(r.x, x);
   EXPECT_EQ(r.y, floorY_);
+}
+
+// Armed, the dropping trap gathers 0.5 a frame up to 24 and never falls
+// faster: over a hole in the floor it falls on at 24.
+TEST_F(GunTest, TheDroppingTrapFallsNoFasterThan24) {
+  EnemyPattern(0, 17).flags |= 128;     // followed below the view
+  const float x = Player().x + 150.0f;  // near enough to be armed at once
+  const int column = static_cast<int>(x) / 32;
+  const int row = static_cast<int>(floorY_) / 32 + 1;
+  for (int c = column - 1; c <= column + 1; ++c) {
+    StageScreen* s = Map().stageData.ScreenAt(c / kScreenTileColumns, row / kScreenTileRows);
+    ASSERT_NE(s, nullptr);
+    s->chip[1][TileIndex(c, row)] = s->chip[1][TileIndex(c, row - 1)];  // the open tile above it
+    s->sheet[1][TileIndex(c, row)] = s->sheet[1][TileIndex(c, row - 1)];
+  }
+  CEnemy* e = SpawnType(17, x, Player().y);
+  ASSERT_NE(e, nullptr);
+  bool reachedCap = false;
+  for (int update = 1; update <= 80; ++update) {
+    Step(1);
+    ASSERT_TRUE(Alive(e)) << update;
+    EXPECT_EQ(e->counter, 1) << update;
+    // Held above the view for two updates, then 0.5 more each.
+    const float vy = std::fmin(0.5f * static_cast<float>(std::max(update - 2, 0)), 24.0f);
+    ASSERT_EQ(e->vy, vy) << update;
+    reachedCap = reachedCap || e->vy == 24.0f;
+  }
+  EXPECT_TRUE(reachedCap);
+  EXPECT_GT(e->y, floorY_);  // through the hole
 }
 
 TEST_F(GunTest, ATrapOnceArmedOpensEvenWhenThePlayerRetreats) {

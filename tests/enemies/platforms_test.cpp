@@ -326,6 +326,20 @@ TEST_F(PlatformTest, TheCrusherDropsRestsThirtyFramesRisesAtTwoAndWaitsThirtyOne
   EXPECT_EQ(e->phase, 0);  // the player is far: it stays armed
 }
 
+// The crusher drops while the player is less than 80 pixels to either
+// side of it, not at 80.
+TEST_F(PlatformTest, TheCrusherDropsOnlyWithin80PixelsOfThePlayer) {
+  for (const float dx : {79.0f, 80.0f, -79.0f, -80.0f}) {
+    SCOPED_TRACE(dx);
+    Enemies().Clear();
+    CEnemy* e = Platform(57, 150.0f, 700.0f);
+    ASSERT_NE(e, nullptr);
+    Player().x = 150.0f + dx;
+    Step();
+    EXPECT_EQ(e->phase, std::fabs(dx) < 80.0f ? 1 : 0);
+  }
+}
+
 TEST_F(PlatformTest, TheShuttleWaits61FramesAtEachWallAndCrossesAtThree) {
   Player().x = 400.0f;
   CEnemy* e = Platform(58, 100.0f, kFloorY);

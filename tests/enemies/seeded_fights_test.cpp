@@ -150,6 +150,35 @@ void EventObjectsBackOn(const Fight& f) {
   InputBackOn(f);
 }
 
+// 123 wakes as the player comes near and fights with its arm throughout;
+// heavier blows below 200 hp bring it under 140, light ones let it decide
+// a few times while weak. The view centres on the player wherever the
+// area's edges allow: a player kept at a place of the view's right half
+// would drag the view along, away from the boss and its arm, so until the
+// boss decides he stands still in the stage, 100 pixels left of it, and
+// walks in the left half (the view at the area's edge) only from then on.
+// A fight cut short before that leaves the view 28 pixels on, so the
+// replays run past the first decision: both start from the same view.
+void StageWaking(BossFixture& t, BossFixture::FightScript& s) {
+  s.boss = [&t] { return t.SpawnBoss(123, 384.0f, kFloorFeet); };
+  s.playerFromLeft = [&t, x = 0.0f](int frame, const CEnemy* e) mutable {
+    if (frame == 0) x = e->x - 100.0f;
+    if (e->state == 10) {
+      const int p = frame % 400;
+      x = t.ViewX() + 40.0f + static_cast<float>(p < 200 ? p : 400 - p);
+    }
+    return x - t.ViewX();
+  };
+  s.blow = [](const CEnemy* e) -> std::int16_t { return e->hp > 200 ? 7 : e->hp >= 140 ? 20 : 5; };
+  s.next = [&t](CEnemy* e, const SpawnTrace&) -> CEnemy* {
+    if (!t.Alive(e)) return nullptr;
+    if (e->state != 0 && e->state != 20) {
+      for (const int part : {240, 241, 243}) EXPECT_EQ(t.OfType(part).size(), 1u) << part;
+    }
+    return e;
+  };
+}
+
 void FormKeepsItsHitPoints(BossFixture& t, BossFixture::FightScript&) {
   t.EnemyPattern(kObjectBank, 45).hitPoints = 250;
   t.EnemyPattern(kObjectBank, 45).flags |= kNeverCulled;
@@ -200,6 +229,17 @@ const SeededFightRow kSeededFights[] = {
      true,
      GiantAttackedInEveryWay},
     {"Boss122WithoutAnItem", 122, 4, {}, 50, 1000, {10, 11, 12, 13, 20}, 3, 400, EventObjectsOff, EventObjectsBackOn},
+    {"Boss123FromWaking",
+     123,
+     3,
+     {13},
+     50,
+     2000,
+     {0, 10, 11, 12, 13, 14, 15, 16, 20},
+     1,
+     1000,
+     StageWaking,
+     InputBackOn},
     {"Boss124", 124, 3, {10}, 50, 1000, {10, 11, 12, 13, 20}, 2, 600, FormKeepsItsHitPoints, InputBackOn},
     {"Boss124FromTheFirstForm", 124, 1, {10}, 50, 1000, {}, 1, 600, StageFromTheFirstForm, FormGone},
 };

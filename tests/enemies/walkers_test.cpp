@@ -362,8 +362,9 @@ TEST_F(WalkerTest, TheGunnersFireOnTheStatedFramesAtTheStatedSpeeds) {
       {305, 480.0f, {123, 123, 123}, {4.0f, 4.5f, 5.0f}, false, 200},
       // 308: at the top of its first and third jumps, never the second.
       {308, 400.0f, {23, 133}, {6.0f, 6.0f}, true, 200},
-      // 309: three jumps, then three aimed shots 30 frames apart.
-      {309, 400.0f, {162, 192, 222}, {5.0f, 5.0f, 5.0f}, true, 260},
+      // 309: three jumps, then three aimed shots 30 frames apart; at 120 it
+      // lands again at once (frame 253) and its next series starts on 255.
+      {309, 400.0f, {162, 192, 222, 416, 446, 476}, {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, true, 500},
   };
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
@@ -372,7 +373,11 @@ TEST_F(WalkerTest, TheGunnersFireOnTheStatedFramesAtTheStatedSpeeds) {
     harness::SpawnRecorder rec;
     CEnemy* e = SpawnType(c.type, c.x, kFloor);
     ASSERT_NE(e, nullptr);
-    Step(c.watch);
+    std::vector<std::pair<float, float>> at(1);  // where it stood as each frame began
+    for (int f = 1; f <= c.watch; ++f) {
+      at.emplace_back(e->x, e->y);
+      Step();
+    }
     ASSERT_EQ(rec.trace.bullets.size(), c.frames.size());
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       const auto& b = rec.trace.bullets[i];
@@ -382,8 +387,10 @@ TEST_F(WalkerTest, TheGunnersFireOnTheStatedFramesAtTheStatedSpeeds) {
       EXPECT_EQ(b.kind, 0);
       EXPECT_EQ(b.damage, 4);
       EXPECT_EQ(b.firer, e);
-      // The muzzle is 10 pixels ahead (all of them face left here) and 24 up.
-      const float ex = b.x + 10.0f, ey = b.y + 24.0f;
+      // The muzzle is 10 pixels ahead and 24 up.
+      const auto [ex, ey] = at[static_cast<std::size_t>(b.frame)];
+      EXPECT_EQ(std::fabs(b.x - ex), 10.0f) << i;
+      EXPECT_EQ(b.y, ey - 24.0f) << i;
       EXPECT_EQ(b.angle, c.aimed ? AimFrom(ex, ey) : 180.0f) << i;
     }
   }
@@ -412,28 +419,46 @@ TEST_F(WalkerTest, TheBeastSkidsEarlyOnlyWhenItRanLeftPastThePlayer) {
   }
 }
 
+// Facing a wall when its run starts, the beast hops at once (-6.5, then 0.5
+// of gravity a frame) pushing at 4 a frame; against the post it hops in
+// place, with the post gone in its first hop frame it flies on at 4. Down
+// again on frame 26 in a skid of 6 frames.
 TEST_F(WalkerTest, TheBeastFacingAWallHopsAtOnceAndLandsInAShortSkid) {
-  RestorePost();
-  CEnemy* e = SpawnType(313, 334.0f, kFloor);  // just right of the post, the player beyond it
-  ASSERT_NE(e, nullptr);
-  Step();
-  EXPECT_EQ(e->phase, 4);
-  Step();
-  EXPECT_EQ(e->vy, -6.0f);  // -6.5 and the first 0.5 of gravity
-  EXPECT_EQ(e->vx, 0.0f);   // stopped by the post: it hops straight up
-  EXPECT_EQ(e->animation, 2);
-  Step(23);
-  EXPECT_EQ(e->phase, 4);
-  Step();  // frame 26: down again
-  EXPECT_EQ(e->phase, 3);
-  EXPECT_EQ(e->stateTimer, 6);
-  EXPECT_EQ(e->animation, 4);
-  EXPECT_EQ(e->y, kFloor);
-  EXPECT_EQ(e->x, 334.0f);
-  Step(5);
-  EXPECT_EQ(e->phase, 3);
-  Step();
-  EXPECT_EQ(e->phase, 0);
+  for (const bool postGoes : {false, true}) {
+    SCOPED_TRACE(postGoes ? "the post goes" : "the post stays");
+    Enemies().Clear();
+    RestorePost();
+    CEnemy* e = SpawnType(313, 334.0f, kFloor);  // just right of the post, the player beyond it
+    ASSERT_NE(e, nullptr);
+    Step();
+    EXPECT_EQ(e->phase, 4);
+    if (postGoes) {
+      SetTile(9, 27, false);
+      SetTile(9, 28, false);
+    }
+    const float hopVx = postGoes ? -4.0f : 0.0f;
+    Step();
+    EXPECT_EQ(e->vy, -6.0f);  // -6.5 and the first 0.5 of gravity
+    EXPECT_EQ(e->vx, hopVx);
+    EXPECT_EQ(e->counter, 4);
+    EXPECT_EQ(e->animation, 2);
+    for (int frame = 3; frame <= 25; ++frame) {
+      Step();
+      ASSERT_EQ(e->phase, 4) << frame;
+      ASSERT_EQ(e->vx, hopVx) << frame;
+    }
+    EXPECT_EQ(e->x, 334.0f + 24.0f * hopVx);
+    Step();  // frame 26: down again
+    EXPECT_EQ(e->phase, 3);
+    EXPECT_EQ(e->stateTimer, 6);
+    EXPECT_EQ(e->animation, 4);
+    EXPECT_EQ(e->y, kFloor);
+    EXPECT_EQ(e->vx, postGoes ? -3.0f : 0.0f);  // the skid from 3, the player on its left
+    Step(5);
+    EXPECT_EQ(e->phase, 3);
+    Step();
+    EXPECT_EQ(e->phase, 0);
+  }
 }
 
 TEST_F(WalkerTest, TheBeastLeapsFromALedgeBeforeItsRunIsOver) {
@@ -515,6 +540,48 @@ TEST_F(WalkerTest, ThePatrollerWalksSlowlyWhenThePlayerIsNotLevelAndTurnsAtTheSh
   EXPECT_EQ(e->y, kShelf);
   EXPECT_GE(e->x, kShelfLeft);
   EXPECT_LE(e->x, kShelfRight);
+}
+
+// The patroller turns at a wall; the tall walker at a wall and at a ledge
+// (once no floor is left under any part of it). The update that finds the
+// wall or the missing floor turns it, and it steps back at its speed in
+// that same update.
+TEST_F(WalkerTest, WalkersTurnAtWallsAndLedges) {
+  AddShelf();
+  const struct {
+    const char* what;
+    int type;
+    float x, y, playerX;
+    int turnsOn;  // the update that turns it
+    float speed;
+  } cases[] = {
+      // 100 - 9 x 6 = 46; 6 more would take its left edge into the wall (x < 32).
+      {"patroller at the wall", 29, 100.0f, kFloor, kPlayerX, 10, 6.0f},
+      // 100 - 112 x 0.5 = 44; 0.5 more would take its left edge (x - 12) into the wall.
+      {"tall walker at the wall", 336, 100.0f, kFloor, 40.0f, 113, 0.5f},
+      // 400 - 121 x 0.5 = 339.5: its box (x +- 12) is past the shelf's left end at 352.
+      {"tall walker at the shelf's left end", 336, 400.0f, kShelf, kPlayerX, 122, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Enemies().Clear();
+    Player().x = c.playerX;
+    CEnemy* e = SpawnType(c.type, c.x, c.y, -1);
+    ASSERT_NE(e, nullptr);
+    int update = 0;
+    float before = e->x;
+    while (e->direction == -1 && update < 400) {
+      before = e->x;
+      Step();
+      ++update;
+    }
+    EXPECT_EQ(update, c.turnsOn);
+    EXPECT_EQ(e->x, before + c.speed);
+    Step();
+    EXPECT_EQ(e->vx, c.speed);
+    EXPECT_EQ(e->x, before + 2.0f * c.speed);
+    EXPECT_EQ(e->y, c.y);
+  }
 }
 
 TEST_F(WalkerTest, APodHatchesFourHatchlingsWhenItTouchesTheFloorOrIsDestroyed) {
@@ -634,9 +701,24 @@ TEST_F(WalkerTest, TheTallWalkerBreaksIntoFourPiecesUnevenlySpaced) {
   const auto pieces = OfType(337);
   ASSERT_EQ(pieces.size(), 4u);
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(pieces[k]->childParam, static_cast<float>(k + 1)) << k;
-  // Each is gone 61 frames after it lands; none of them outlives 200 frames.
-  Step(200);
+  // Each is gone 61 frames after it lands, with effect 0 16 pixels above
+  // where it lay; none of them outlives 200 frames.
+  rec.trace.Clear();
+  std::vector<std::pair<float, float>> lay(4);
+  for (int i = 0; i < 200; ++i) {
+    for (std::size_t k = 0; k < 4; ++k)
+      if (Alive(pieces[k])) lay[k] = {pieces[k]->x, pieces[k]->y};
+    Step();
+  }
   EXPECT_TRUE(OfType(337).empty());
+  ASSERT_EQ(rec.trace.effects.size(), 4u);
+  for (const auto& fx : rec.trace.effects) {
+    EXPECT_EQ(fx.kind, 0);
+    const auto at = std::find_if(lay.begin(), lay.end(), [&](const auto& p) { return p.first == fx.x; });
+    ASSERT_NE(at, lay.end()) << fx.x;
+    EXPECT_EQ(at->second, kFloor);
+    EXPECT_EQ(fx.y, at->second - 16.0f);
+  }
 }
 
 TEST_F(WalkerTest, TheTallWalkersRandomDropFallsFromItsTop) {
