@@ -53,6 +53,19 @@ void CWorld::SetRenderStates() {
 bool CWorld::Load() {
   if (loaded_) Release();
 
+  // The stage state as the world is made, before anything reads it (the
+  // player's reset asks which stage is played), so that a world loaded again
+  // in the same process (the engine restarted) starts as the first load does:
+  // nothing of an earlier run's stage carries over.
+  stageNumber = -1;
+  allClear = retryBanner = 0;
+  stageStateTimer = playTimer = freezeTimer = 0;
+  for (auto& word : bossBeaten) word = 0;
+  for (auto& word : bossRushCount) word = 0;
+  for (auto& link : warpLinks) link = 0;
+  overlayDepth = overlayAlpha = overlayRed = overlayGreen = overlayBlue = 0;
+  shakeX = shakeY = 0.0f;
+
   // The music pack, the sound effects and "config.dat" come from the folder
   // the game was started in.
   g_BgmPlayer.StartThread();

@@ -114,6 +114,34 @@ TEST(WorldLoad, SharedResourcesComeFromTheStartFolderAndTheRestFromTheProgramFol
   g_World.Release();  // a second release does nothing
 }
 
+// Every test restarts the engine in one process: the world loaded again
+// keeps nothing of the last run's stage. A castle stage played by one
+// character alone left its number behind, and the next start's player came
+// up as that stage's character, with one of the three allowed.
+TEST(WorldLoad, ARestartKeepsNothingOfTheLastRunsStage) {
+  harness::Harness h;
+  harness::StartOptions options;
+  options.dataDir = options.programDir = demo_data::Folder();
+  options.stage = 13;
+  ASSERT_TRUE(h.Start(options));
+  ASSERT_EQ(g_World.stageNumber, 13);
+  g_World.allClear = 1;
+  g_World.SetFlash(200, 10, 20, 30, 2);
+  g_World.shakeX = g_World.shakeY = 3.0f;
+  h.Stop();
+
+  options.stage = 0;
+  ASSERT_TRUE(h.Start(options));
+  EXPECT_EQ(g_World.stageNumber, 0);
+  EXPECT_EQ(g_World.player->character, 0);
+  EXPECT_EQ(g_World.player->allowedCharacters, 3);
+  EXPECT_EQ(g_World.allClear, 0);
+  EXPECT_EQ(g_World.overlayDepth, 0);
+  EXPECT_EQ(g_World.overlayRed + g_World.overlayGreen + g_World.overlayBlue, 0);
+  EXPECT_EQ(g_World.shakeX, 0.0f);
+  EXPECT_EQ(g_World.shakeY, 0.0f);
+}
+
 TEST(WorldLoad, WithoutConfigDatTheBuiltInMapsApply) {
   TwoFolders folders;
   WriteConfig(folders.program + "/config.dat", 99);  // only in the program folder: not read
