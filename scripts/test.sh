@@ -24,6 +24,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The virtual display. An X server resets when its last client disconnects,
+# and a connection opened during the reset is refused: a test that closes its
+# window and opens the next one at once fails when no other test holds the
+# display open. -noreset keeps the server as it is.
+export xvfb_args="-screen 0 1280x1024x24 -noreset"
+
 # build_and_test <folder> <cmake options...>
 build_and_test() {
   local build="$1"
@@ -32,7 +38,7 @@ build_and_test() {
   cmake -S "$root" -B "$build" -G Ninja -DTALVENIK_WERROR=ON "$@" "${launcher[@]}"
   cmake --build "$build" -j "$jobs"
   local built=$SECONDS
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  xvfb-run -a -s "$xvfb_args" \
     ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
   echo "test.sh: $(basename "$build"): built in $((built - start)) s, tested in $((SECONDS - built)) s"
 }

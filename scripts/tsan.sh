@@ -25,6 +25,7 @@ built=$SECONDS
 # Programs the tests start (the game itself) inherit these options.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 # The fuzz replays are not built here; the ASan and -O2 runs replay them.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: see xvfb_args in test.sh.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 -E '^FuzzReplay\.'
 echo "tsan.sh: built in $((built - start)) s, tested in $((SECONDS - built)) s"

@@ -68,7 +68,8 @@ bool EnsureFocus(const std::string& window) {
 TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+  std::string error;
+  ASSERT_TRUE(plat::Init(plat::Backend::Sdl, &error)) << error;
   plat::WindowDesc desc;
   desc.title = kTitle;
   ASSERT_TRUE(plat::CreateMainWindow(desc));
@@ -122,7 +123,8 @@ TEST(SdlInput, RealKeyPressesReachTheKeyStateUnderTheirCodes) {
 TEST(SdlInput, ScriptedInputIsReadInARealWindowWithoutItsFocus) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+  std::string error;
+  ASSERT_TRUE(plat::Init(plat::Backend::Sdl, &error)) << error;
   plat::SetScriptedInput(true);
   plat::ResetHeadlessInput();
   plat::WindowDesc desc;

@@ -40,7 +40,8 @@ class RenderWindowTest : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+    std::string error;
+    ASSERT_TRUE(plat::Init(plat::Backend::Sdl, &error)) << error;
     plat::WindowDesc desc;
     desc.title = "TALVENIK";
     ASSERT_TRUE(plat::CreateMainWindow(desc));

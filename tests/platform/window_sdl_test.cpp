@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/framework/framework.h"
 #include "game/app/entry.h"
@@ -15,7 +16,8 @@
 TEST(SdlWindow, GameWindowOpensAndClosesThroughTheFrameLoop) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(plat::Init(plat::Backend::Sdl));
+  std::string error;
+  ASSERT_TRUE(plat::Init(plat::Backend::Sdl, &error)) << error;
   g_FrameTimer.SetNoWait(true);
   ASSERT_TRUE(StartGame(nullptr));
   SDL_Window* window = plat::sdl::MainWindow();
