@@ -202,7 +202,7 @@ void Entrance(CEnemy& e) {
     e.state = kDecision;
     e.stateTimer = 0;
     e.counter = 0;
-    world::SetInputEnabled(1);
+    e.GiveInputBack();
   }
   ++e.stateTimer;
 }
@@ -404,7 +404,7 @@ void Departure(CEnemy& e) {
       break;
     default:
       if (++e.timer2 == kGoneFrames) {
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         world::SetEventObjectsEnabled(1);
         world::StopBGM();
         e.Release();
@@ -417,7 +417,7 @@ void Departure(CEnemy& e) {
 // Beaten: knocked up and to the right, and the departure begins this frame.
 void StartDeparture(CEnemy& e) {
   world::StopBGM();
-  world::SetInputEnabled(0);
+  e.TakeInput();
   e.harmful = e.shootable = 0;
   e.vx = kKnockBackVx;
   e.vy = kKnockBackVy;
@@ -432,7 +432,7 @@ void Behaviour110(CEnemy& e) {
   auto& beaten = e.work3;
   auto& crossCooldown = e.work2;
   if (e.age == 0) {
-    world::SetInputEnabled(0);
+    e.TakeInput();
     world::SetEventObjectsEnabled(0);
     e.stateTimer = 0;
     beaten = 0;

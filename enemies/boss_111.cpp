@@ -106,7 +106,7 @@ void Entrance(CEnemy& e) {
   if (e.stateTimer == kGaugeAt) {
     world::PlayBGM(castle::kCastleBossMusic);
     e.AttachBossGauge();
-    world::SetInputEnabled(1);
+    e.GiveInputBack();
     e.work2 = 0;
     e.SetAnimation(kAnimHover);
   }
@@ -238,7 +238,7 @@ void TurretsLeave(CEnemy& e) {
 // The hovering phantom.
 void Behaviour111(CEnemy& e) {
   if (e.age == 0) {
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.alpha = 0;
   }
   if (castle::StartDefeatIfDown(e, kDefeatStart)) return;

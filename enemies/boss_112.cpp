@@ -451,7 +451,7 @@ void Vanishing(CEnemy& e) {
 // The burrowing giant.
 void Behaviour112(CEnemy& e) {
   if (e.age == 0) {
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.alpha = 0;
   }
   if (castle::StartDefeatIfDown(e, kDefeat)) return;

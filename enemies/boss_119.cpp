@@ -246,7 +246,7 @@ void DropWeight(CEnemy& e) {
 void Behaviour119(CEnemy& e) {
   if (e.age == 0) {
     e.work2 = 0;
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.x += kStartsRightBy;
   }
   if (castle::StartDefeatIfDown(e, kDefeat)) return;

@@ -162,7 +162,7 @@ void RunAttack(CEnemy& e, std::span<const Attack> attacks) {
 // --- boss 120 ---
 
 void GiantFirstFrame(CEnemy& e) {
-  world::SetInputEnabled(0);
+  e.TakeInput();
   e.alpha = 0;
 }
 
@@ -194,7 +194,7 @@ bool GiantEntrance(CEnemy& e) {
     case kWaiting:
       if (++frames == kGaugeAfter) {
         e.AttachBossGauge();
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         e.work2 = 0;
         e.SetAnimation(kAnimFighting);
         e.state = castle::kDecisionState;
@@ -282,7 +282,7 @@ void Behaviour120(CEnemy& e) {
   // A giant beaten before its entrance gave the input back would hand the
   // fight to its second form with the player unable to act.
   const bool entering = e.state == castle::kEntranceState;
-  if (castle::StartDefeatIfDown(e, kGiantDefeat) && entering) world::SetInputEnabled(1);
+  if (castle::StartDefeatIfDown(e, kGiantDefeat) && entering) e.GiveInputBack();
   castle::HitAndAim(e);
   bool animate = kAnimate;
   switch (e.state) {
@@ -386,7 +386,7 @@ bool SecondFormDefeat(CEnemy& e) {
   auto& frames = e.timer2;
   auto& white = e.counter;
   if (e.stateTimer == 0) {
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.harmful = e.shootable = 0;
     frames = step = white = 0;
     e.vy = 0.1f;
@@ -416,7 +416,7 @@ bool SecondFormDefeat(CEnemy& e) {
     case kAfterWhite:
       if (++frames == kItemAfter) {
         world::DropItem(castle::kItemClearedShort, e.x, e.y - kItemHeight);
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         e.Release();
         return kFrameEnds;
       }

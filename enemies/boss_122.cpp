@@ -81,7 +81,7 @@ constexpr std::int32_t kWhiteJumps = 224;  // from here straight to 255
 constexpr std::int32_t kItemlessEndAfter = 60;
 
 void FirstFrame(CEnemy& e) {
-  world::SetInputEnabled(0);
+  e.TakeInput();
   world::SetEventObjectsEnabled(0);
   e.y -= kStartAbove;
   e.counter = e.phase = e.stateTimer = e.timer2 = 0;
@@ -307,7 +307,7 @@ bool Defeat(CEnemy& e) {
   auto& pastEdge = e.work1;
   if (e.stateTimer == 0) {
     e.SetAnimation(kAnimWreck);
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.harmful = e.shootable = 0;
     frames = white = 0;
     e.vx = e.vy = 0.0f;
@@ -356,7 +356,7 @@ bool Defeat(CEnemy& e) {
       break;
     case kAfterWhite:
       if (++frames == kItemlessEndAfter) {
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         world::SetEventObjectsEnabled(1);
         e.Release();
         return kFrameEnds;

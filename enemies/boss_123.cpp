@@ -186,11 +186,11 @@ void Entrance(CEnemy& e) {
     }
     case 1:
       castle::Shudder(e, kLightRumble);
-      world::SetInputEnabled(0);
+      e.TakeInput();
       if (++frames > kLightRumbleFrames) {
         step = 2;
         frames = 0;
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
       }
       break;
     case 2:
@@ -444,7 +444,7 @@ void Defeat(CEnemy& e) {
   auto& white = e.counter2;
   if (e.stateTimer == 0) {
     world::StopBGM();
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.harmful = e.shootable = 0;
     step = kBurning;
     white = 0;
@@ -485,7 +485,7 @@ void Defeat(CEnemy& e) {
       castle::PaintWhite(255, castle::kFlashDepthOverDisplay);
       if (++frames == kItemAt) {
         world::DropItem(castle::kItemClearedNoWarp, e.x, e.y - kItemAbove);
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         e.Release();
         return;
       }

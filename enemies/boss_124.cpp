@@ -108,7 +108,7 @@ void FirstPhase(CEnemy& e) {
   if (handOver == kFormAsksForGauge) {
     handOver = kGaugeAttached;
     e.AttachBossGauge();  // its maximum is the hit points the form has just written
-    world::SetInputEnabled(1);
+    e.GiveInputBack();
   }
   if (handOver == kFormHandedOver) {
     // A form that fell before it asked for the gauge never gave the
@@ -116,7 +116,7 @@ void FirstPhase(CEnemy& e) {
     // who cannot move.
     if (!e.HasBossGauge()) {
       e.AttachBossGauge();
-      world::SetInputEnabled(1);
+      e.GiveInputBack();
     }
     handOver = e.stateTimer = e.timer2 = 0;
     e.state = kHandOver;
@@ -304,7 +304,7 @@ void Behaviour124(CEnemy& e) {
     e.alpha = 0;
     e.counter = e.counter2 = e.phase = e.stateTimer = e.timer2 = 0;
     e.harmful = e.shootable = 0;
-    world::SetInputEnabled(0);
+    e.TakeInput();
   }
   // While the first form fights, the hit points are the form's: its fall
   // and hand-over must run to the end even when one blow took them below 1,

@@ -43,7 +43,7 @@ enum EntranceStep : std::int32_t { kLanded = 0, kCrouching = 1, kPosing = 2, kHo
 bool StageBossPrologue(CEnemy& e, const StageBoss& b) {
   if (e.age == 0) {
     world::PlayBGM(kBossMusic);
-    world::SetInputEnabled(0);
+    e.TakeInput();
     world::SetEventObjectsEnabled(0);
     if (b.firstFrame) b.firstFrame(e);
   }
@@ -59,7 +59,7 @@ void StageBossDefeat(CEnemy& e, const StageBoss& b) {
   world::SetEventObjectsEnabled(1);
   // A boss beaten during its entrance never reached the step that gives the
   // input back; without this the player would stay frozen for good.
-  world::SetInputEnabled(1);
+  e.GiveInputBack();
   world::PlaySE(kDefeatSound);
   world::StopBGM();
   e.DetachBossGauge();
@@ -115,7 +115,7 @@ void Entrance(CEnemy& e) {
       break;
     case kHolding:
       if (++stepFrames >= kEntranceEndFrames) {
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         e.AttachBossGauge();
         step = kGaugeAttached;
       }

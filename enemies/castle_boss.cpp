@@ -46,7 +46,7 @@ void HitAndAim(CEnemy& e) {
 
 void EndEntrance(CEnemy& e, bool inputOn) {
   e.AttachBossGauge();
-  if (inputOn) world::SetInputEnabled(1);
+  if (inputOn) e.GiveInputBack();
   e.state = kDecisionState;
   e.stateTimer = e.timer2 = 0;
 }
@@ -78,7 +78,7 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
   auto& white = e.counter2;
   if (e.stateTimer == 0) {
     world::StopBGM();
-    world::SetInputEnabled(0);
+    e.TakeInput();
     e.harmful = e.shootable = 0;
     step = white = frames = 0;
     e.vx = e.vy = 0.0f;
@@ -109,7 +109,7 @@ void StandardDefeat(CEnemy& e, std::int32_t item) {
       [[fallthrough]];
     case kAfterWhite:
       if (++frames == kItemAfter) {
-        world::SetInputEnabled(1);
+        e.GiveInputBack();
         world::DropItem(item, e.x, e.y);
         e.Release();
         return;

@@ -259,8 +259,7 @@ void Behaviour325(CEnemy& e) {
   }
   if (e.phase == 1) {
     // Renewed every frame, so nothing else gives control back mid-ride.
-    world::SetInputEnabled(0);
-    e.holdsInput = 1;
+    e.TakeInput();
     if (ride > kLiftStartAfter) e.vy = -1.0f;
     ride += 1;
     if (ride == kLiftShakeFrame) world::SetShake(kLiftRideShake);
@@ -268,8 +267,7 @@ void Behaviour325(CEnemy& e) {
       if (ride > gear.after) e.vy = gear.vy;
     }
     if (e.y < kLiftArrivalY) {
-      world::SetInputEnabled(1);
-      e.holdsInput = 0;
+      e.GiveInputBack();
       e.vy = 0.0f;
       e.phase = 2;
       world::SetShake(kLiftArrivalShake);

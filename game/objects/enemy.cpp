@@ -125,3 +125,13 @@ void CEnemy::AttachBossGauge() {
 void CEnemy::DetachBossGauge() { g_World.display.AttachBossGauge(nullptr); }
 
 bool CEnemy::HasBossGauge() const { return g_World.display.gaugeHealth == &hp; }
+
+void CEnemy::TakeInput() {
+  g_World.SetInputEnabled(0);
+  holdsInput = 1;
+}
+
+void CEnemy::GiveInputBack() {
+  g_World.SetInputEnabled(1);
+  holdsInput = 0;
+}

@@ -49,6 +49,12 @@ class CEnemy : public CRefCounted, public CActor {
   void DetachBossGauge();
   // True while the boss gauge shows this enemy's hp.
   bool HasBossGauge() const;
+  // Takes the player's controls away (an entrance, a defeat, a ride) and
+  // holds them until GiveInputBack; an enemy that goes while holding them
+  // (culled, or cleared with the spawns when the player changes area, warps
+  // or restarts) gives them back as it is deleted.
+  void TakeInput();
+  void GiveInputBack();
 
   CEnemy* parent = nullptr;           // not owned; nulled when the parent is deleted
   std::deque<CEnemy*> children;       // living enemies built with this parent
@@ -85,9 +91,8 @@ class CEnemy : public CRefCounted, public CActor {
   float childParam2 = 0.0f;
   std::int32_t work5 = 0;
   std::int32_t spawnId = -1;  // (tile column << 16) | tile row for map-placed enemies
-  // Set while this enemy has taken the player's controls (the lift's ride):
-  // an enemy that goes before it gives them back (culled, cleared) does so
-  // as it is deleted, so the player is never left without control.
+  // Set by TakeInput, cleared by GiveInputBack: the player is never left
+  // without control by an enemy that is gone.
   std::uint8_t holdsInput = 0;
 
  private:

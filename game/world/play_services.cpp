@@ -29,7 +29,6 @@ void PlaySE(std::int32_t n) { g_World.PlaySE(n); }
 void PlayBGM(const char* path) { g_World.PlayBGM(path); }
 void StopBGM() { g_World.StopBGM(); }
 
-void SetInputEnabled(std::uint8_t enabled) { g_World.SetInputEnabled(enabled); }
 void SetEventObjectsEnabled(std::uint8_t enabled) { g_World.SetEventObjectsEnabled(enabled); }
 void SetWarpLink(std::int32_t index, std::int8_t value) { g_World.SetWarpLink(index, value); }
 void SetRestartPoint(std::int32_t n) { g_World.SetRestartPoint(n); }

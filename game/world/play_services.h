@@ -24,7 +24,6 @@ void PlayBGM(const char* path);
 void StopBGM();
 
 // The stage's switches and the screen's effects.
-void SetInputEnabled(std::uint8_t enabled);
 void SetEventObjectsEnabled(std::uint8_t enabled);
 void SetWarpLink(std::int32_t index, std::int8_t value);
 // n counts restart points from 1.

@@ -6,6 +6,7 @@
 // lets go of the gauge.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,27 @@ TEST_P(StageBossTest, DefeatDuringTheEntranceGivesTheInputBack) {
   EXPECT_EQ(g_World.eventObjectsEnabled, 1);
   ASSERT_EQ(rec.trace.drops.size(), 1u);
   EXPECT_EQ(rec.trace.drops[0].kind, 11);
+}
+
+// A player who falls into another area while the boss enters leaves the
+// boss behind with the spawns the area change clears; the input the boss
+// took comes back with the reset, or he could never act again.
+TEST_P(StageBossTest, AnAreaChangeDuringTheEntranceGivesTheInputBack) {
+  CEnemy* e = SpawnBoss(Type(), 384.0f, 200.0f);
+  ASSERT_NE(e, nullptr);
+  Step(30);
+  ASSERT_EQ(g_World.inputEnabled, 0);
+  ASSERT_EQ(e->state, 0);
+  // A screen of another area below the arena; the player drops into it.
+  const int sx = static_cast<int>(ViewX()) / 512, sy = static_cast<int>(ViewY()) / 480;
+  auto& below = Map().stageData.grid[sx][sy + 1];
+  below = std::make_unique<StageScreen>();
+  below->area = static_cast<std::uint8_t>(Map().stageData.grid[sx][sy]->area + 1);
+  Player().y = ViewY() + 480.0f + 240.0f;
+  Step();
+  ASSERT_EQ(Map().currentScreenY, sy + 1);
+  EXPECT_FALSE(Alive(e));
+  EXPECT_EQ(g_World.inputEnabled, 1);
 }
 
 // A player dying while the boss enters keeps his death and restart: the
