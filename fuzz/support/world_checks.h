@@ -2,9 +2,10 @@
 // What must hold after every frame of play, whatever the stage, the enemies
 // and the buttons: every position, speed and angle finite; every list within
 // its budget and the player's gauges within their capacities; nothing left
-// far outside the stage for good; every boss defeat over within its frames,
-// with the player's input given back. A broken rule aborts with a message
-// (on standard output too: the fuzzing engine closes the target's stderr).
+// far outside the stage for good but what the game keeps on purpose; every
+// boss defeat over within its frames, with the player's input given back. A
+// broken rule aborts with a message (on standard output too: the fuzzing
+// engine closes the target's stderr).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "game/objects/player.h"
 #include "game/stage/stage_map.h"
 #include "game/world/game_rules.h"
+#include "game/world/pattern.h"
 #include "game/world/stage_state.h"
 #include "game/world/world.h"
 
@@ -74,6 +76,19 @@ inline bool DefeatStarted(const CEnemy& e) {
   if (e.type >= 101 && e.type <= 109) return e.hp < 1;
   if (e.type == 110) return e.work3 != 0;
   return DefeatFrames(e.type) > 0 && e.state == 20;
+}
+
+// Objects the game keeps wherever they are, on purpose: an item dropped to
+// stay until it is taken, and an enemy whose pattern is never culled (the
+// bosses and the objects of their fights, which leave the view and come
+// back). One that falls out of a stage with no floor below it stays in its
+// list for good, as the game means it to; the list budget bounds how many
+// there can be, so "stays far outside" spares them.
+inline bool KeptAnywhere(const CDropItem& item) { return item.lifetime < 0; }
+inline bool KeptAnywhere(const CEnemy& e) { return e.pattern && (e.pattern->flags & kPatternNeverCulled) != 0; }
+template <typename T>
+bool KeptAnywhere(const T&) {
+  return false;
 }
 
 // Enemies that may hold the player's input off while they live.
@@ -197,7 +212,11 @@ class WorldChecks {
       if constexpr (requires { object->type; }) what.type = object->type;
       CheckActor(*object, what);
       extra(*object);
-      CheckOutside(object, *object, what);
+      if (KeptAnywhere(*object)) {
+        outside_.erase(object);
+      } else {
+        CheckOutside(object, *object, what);
+      }
       seen_[object] = frame_;
     }
   }
