@@ -162,15 +162,19 @@ constexpr std::int32_t kFirstUpShot = 2;  // then one more up to the sixth
 constexpr std::int32_t kLastUpShot = 7;
 
 // Straight after a perch leap; the missile link needs the cooldown at
-// exactly 0, a single frame, unlike the decision's.
-void FollowUp(CEnemy& e) {
+// exactly 0, a single frame, unlike the decision's. True when an attack
+// starts.
+bool FollowUp(CEnemy& e) {
   if (Roll(100) < 30) {
     boss::StartAttack(e, kUpwardSweep, boss::kAnimStand);
   } else if (Roll(100) < 15 && e.work2 != kBottomPerch) {
     boss::StartAttack(e, kMiddleShot, boss::kAnimStand);
   } else if (Roll(100) < 95 && e.work3 == 0) {
     boss::StartAttack(e, kMissiles, boss::kAnimStand);
+  } else {
+    return false;
   }
+  return true;
 }
 
 void PerchLeap(CEnemy& e) {
@@ -192,11 +196,10 @@ void PerchLeap(CEnemy& e) {
     shotMode = kNoShot;
     LandOnPerch(e);
     if (e.timer2 > kGroundedFrames) {
-      // The frame ends uncounted: an attack the follow-up starts at once
-      // begins from stateTimer 0 on the next frame.
       BackToDecision(e, 0);
-      FollowUp(e);
-      return;
+      // An attack the follow-up starts begins from stateTimer 0 on the next
+      // frame; with none, the frame counts as the decision's first.
+      if (FollowUp(e)) return;
     }
   }
   ++e.stateTimer;

@@ -229,7 +229,8 @@ TEST_F(Boss108Test, PerchLeapApexShots) {
 // After a perch leap's landing and 11 grounded frames, a chain of fresh
 // rolls picks at once: the sweep, the leap to the middle (not from the
 // bottom perch), or the missiles only while the cooldown is exactly 0;
-// else the boss waits in state 10.
+// else the boss waits in state 10. An attack starts from stateTimer 0 on
+// the next frame; a wait counts the landing's frame as its first.
 TEST_F(Boss108Test, FollowUpAfterAPerchLeap) {
   const struct {
     const char* what;
@@ -237,14 +238,15 @@ TEST_F(Boss108Test, FollowUpAfterAPerchLeap) {
     std::int32_t work3;  // at the chain, after the frame's countdown
     Rolls rolls;
     int state;
+    std::int32_t stateTimer;
   } cases[] = {
-      {"sweep", 3, -9, {{30, true}}, 12},
-      {"middle", 3, -9, {{30, false}, {15, true}}, 13},
-      {"not from the bottom", 4, 0, {{30, false}, {15, true}, {95, true}}, 14},
-      {"missiles at exactly 0", 3, 0, {{30, false}, {15, false}, {95, true}}, 14},
-      {"not below 0", 3, -1, {{30, false}, {15, false}, {95, true}}, 10},
-      {"not above 0", 3, 1, {{30, false}, {15, false}, {95, true}}, 10},
-      {"nothing", 3, 0, {{30, false}, {15, false}, {95, false}}, 10},
+      {"sweep", 3, -9, {{30, true}}, 12, 0},
+      {"middle", 3, -9, {{30, false}, {15, true}}, 13, 0},
+      {"not from the bottom", 4, 0, {{30, false}, {15, true}, {95, true}}, 14, 0},
+      {"missiles at exactly 0", 3, 0, {{30, false}, {15, false}, {95, true}}, 14, 0},
+      {"not below 0", 3, -1, {{30, false}, {15, false}, {95, true}}, 10, 1},
+      {"not above 0", 3, 1, {{30, false}, {15, false}, {95, true}}, 10, 1},
+      {"nothing", 3, 0, {{30, false}, {15, false}, {95, false}}, 10, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,7 +261,7 @@ TEST_F(Boss108Test, FollowUpAfterAPerchLeap) {
     ScriptRolls(c.rolls);
     Step();
     EXPECT_EQ(e->state, c.state);
-    EXPECT_EQ(e->stateTimer, 0);
+    EXPECT_EQ(e->stateTimer, c.stateTimer);
     EXPECT_EQ(e->timer2, 0);
     EXPECT_EQ(e->counter, 0);
     EXPECT_EQ(e->animation, 1);
