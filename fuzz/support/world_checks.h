@@ -49,7 +49,7 @@ inline int DefeatFrames(int type) {
   if (type >= 101 && type <= 109) return 2;  // released in the frame of the defeat
   switch (type) {
     case 110:
-      return 1500;  // knocked back, lands, leaves in the flying craft, 248 frames
+      return 1500;  // from its landing: calls the craft, boards it, 248 frames
     case 111:
     case 112:
     case 119:
@@ -72,9 +72,14 @@ inline int DefeatFrames(int type) {
 // update that finds their hit points gone; boss 110 marks its departure in
 // work3; the castle bosses run their sequence in state 20 (boss 124's hit
 // points belong to its first form until it takes over, so they say nothing).
+// Boss 110's departure goes on only once it lands from its knock-back (step
+// 0, in phase): a stage that gives it no floor (a pit to the bottom, or the
+// boss inside a wall, where a floor does not stop it) lets it fall for good,
+// as a stage boss falls in its entrance, holding the input while it lives.
+// Its sequence is timed from the landing.
 inline bool DefeatStarted(const CEnemy& e) {
   if (e.type >= 101 && e.type <= 109) return e.hp < 1;
-  if (e.type == 110) return e.work3 != 0;
+  if (e.type == 110) return e.work3 != 0 && e.phase != 0;
   return DefeatFrames(e.type) > 0 && e.state == 20;
 }
 
