@@ -76,7 +76,7 @@ inline void HashFrame(TraceHash& h) {
 }
 
 // With TALVENIK_FUZZ_WORLD_TRACE set, one line per frame on standard output:
-// what the replay check hashes, readable.
+// what the replay check hashes, readable, then a line for each enemy.
 inline bool Tracing() {
   static const bool on = std::getenv("TALVENIK_FUZZ_WORLD_TRACE") != nullptr;
   return on;
@@ -100,6 +100,12 @@ inline void PrintFrame(int frame) {
       static_cast<double>(p.y), p.hp[0], p.hp[1], p.animation, g_World.enemyList->Count(),
       g_World.enemyBulletList->Count(), p.shots->Count(), g_World.effectList->Count(), g_World.dropItemList->Count(),
       g_World.eventObjectList->Count());
+  // Each enemy's type, state, step, hit points and place: where a boss went.
+  for (const CEnemy* e : g_World.enemyList->objects) {
+    std::printf("       enemy %d state %d/%d phase %d hp %d at (%.2f, %.2f)%s\n", e->type, e->state, e->stateTimer,
+                e->phase, e->hp, static_cast<double>(e->x), static_cast<double>(e->y),
+                e->holdsInput ? " holds input" : "");
+  }
 }
 
 inline void HoldButtons(std::uint8_t buttons) {
