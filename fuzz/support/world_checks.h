@@ -38,7 +38,7 @@ namespace fuzz {
 // Far more objects than any fight makes: a list past this grows without end.
 inline constexpr std::size_t kListBudget = 2048;
 // How far outside the stage's screens an object counts as gone for good, and
-// for how many frames in a row it may stay there.
+// through how many passes of its list in a row it may stay there.
 inline constexpr float kOutsideMargin = 512.0f;
 inline constexpr int kOutsideFrames = 300;
 
@@ -96,6 +96,64 @@ bool KeptAnywhere(const T&) {
   return false;
 }
 
+// The object lists of the world, as bits of the set a frame's update ran.
+namespace lists {
+inline constexpr unsigned kEnemies = 1u << 0;
+inline constexpr unsigned kEnemyBullets = 1u << 1;
+inline constexpr unsigned kEventObjects = 1u << 2;
+inline constexpr unsigned kPlayerShots = 1u << 3;  // the shots and the board shots
+inline constexpr unsigned kDropItems = 1u << 4;
+inline constexpr unsigned kEffects = 1u << 5;
+inline constexpr unsigned kAll = (1u << 6) - 1;
+}  // namespace lists
+
+// The world as a frame's update found it: with the world as the update left
+// it, it tells which lists the update ran (ListsRun).
+struct FrameStart {
+  std::int32_t state;
+  std::int32_t stateTimer;
+  std::int32_t freezeTimer;
+  static FrameStart Now() { return {g_World.stageState, g_World.stageStateTimer, g_World.freezeTimer}; }
+};
+
+// The lists the world's update ran in the frame that began at `start`. Only
+// its own list's pass moves an object or culls it: the rest of the time the
+// world holds it where it is, for as long as the player keeps the game
+// paused, so those frames say nothing about whether it is gone for good.
+// - Play runs every list, unless it opens the pause menu, which ends the
+//   frame at once. While the time stop runs it skips the enemies, their
+//   bullets and the event objects (tested before the player's update) and
+//   the player's shots (tested after it: the player's update starts the time
+//   stop and counts it down).
+// - Dying runs every list, and so does a clear in its play phase (timer 1 to
+//   300, 120 for the short clear).
+// - The door transit runs the event objects only.
+// - The drop-in, the scrolls, the refills, the pause menu and the boss
+//   gauge's fill run none.
+inline unsigned ListsRun(const FrameStart& start) {
+  switch (start.state) {
+    case StageState::Play: {
+      if (g_World.stageState == StageState::Menu) return 0;
+      unsigned ran = lists::kDropItems | lists::kEffects;
+      if (start.freezeTimer == 0) ran |= lists::kEnemies | lists::kEnemyBullets | lists::kEventObjects;
+      if (g_World.freezeTimer == 0) ran |= lists::kPlayerShots;
+      return ran;
+    }
+    case StageState::Dying:
+      return lists::kAll;
+    case StageState::Cleared:
+    case StageState::ClearedShort:
+    case StageState::ClearedNoWarp: {
+      const std::int32_t playPhaseEnd = start.state == StageState::ClearedShort ? 120 : 300;
+      return start.stateTimer > 0 && start.stateTimer <= playPhaseEnd ? lists::kAll : 0;
+    }
+    case StageState::DoorTransit:
+      return lists::kEventObjects;
+    default:
+      return 0;
+  }
+}
+
 // Enemies that may hold the player's input off while they live.
 inline bool HoldsInputWhileAlive(const CEnemy& e) {
   return (e.type >= 100 && e.type < 200) || e.type == 237 || e.type == 245 || e.holdsInput != 0;
@@ -112,22 +170,25 @@ class WorldChecks {
   // True while a boss is in its defeat sequence.
   bool DefeatRunning() const { return !defeats_.empty(); }
 
-  void AfterFrame(int frame) {
+  // `listsRun`: the lists the frame's update ran (ListsRun).
+  void AfterFrame(int frame, unsigned listsRun) {
     frame_ = frame;
+    listsRun_ = listsRun;
     CheckWorld();
     CheckPlayer(*g_World.player);
-    CheckList("enemy", *g_World.enemyList, [&](const CEnemy& e) { CheckEnemy(e); });
-    CheckList("enemy bullet", *g_World.enemyBulletList, [&](const CEnemyBullet& b) {
+    CheckList("enemy", lists::kEnemies, *g_World.enemyList, [&](const CEnemy& e) { CheckEnemy(e); });
+    CheckList("enemy bullet", lists::kEnemyBullets, *g_World.enemyBulletList, [&](const CEnemyBullet& b) {
       Finite(b.float0, "enemy bullet float0");
       Finite(b.float1, "enemy bullet float1");
       Finite(b.float2, "enemy bullet float2");
       Finite(b.float3, "enemy bullet float3");
     });
-    CheckList("player shot", *g_World.player->shots, [&](const CPlayerShot& s) { Finite(s.float1, "shot float1"); });
-    CheckList("board shot", *g_World.player->boardShots, [](const CPlayerShot&) {});
-    CheckList("effect", *g_World.effectList, [](const CEffect&) {});
-    CheckList("drop item", *g_World.dropItemList, [](const CDropItem&) {});
-    CheckList("event object", *g_World.eventObjectList, [](const CEventObject&) {});
+    CheckList("player shot", lists::kPlayerShots, *g_World.player->shots,
+              [&](const CPlayerShot& s) { Finite(s.float1, "shot float1"); });
+    CheckList("board shot", lists::kPlayerShots, *g_World.player->boardShots, [](const CPlayerShot&) {});
+    CheckList("effect", lists::kEffects, *g_World.effectList, [](const CEffect&) {});
+    CheckList("drop item", lists::kDropItems, *g_World.dropItemList, [](const CDropItem&) {});
+    CheckList("event object", lists::kEventObjects, *g_World.eventObjectList, [](const CEventObject&) {});
     CheckDefeats();
     ForgetGone();
   }
@@ -208,7 +269,8 @@ class WorldChecks {
   }
 
   template <typename List, typename Extra>
-  void CheckList(const char* name, List& list, Extra extra) {
+  void CheckList(const char* name, unsigned listBit, List& list, Extra extra) {
+    const bool ran = (listsRun_ & listBit) != 0;
     if (list.Count() > kListBudget) {
       Fail(frame_, std::string(name) + " list holds " + std::to_string(list.Count()) + " objects");
     }
@@ -220,23 +282,24 @@ class WorldChecks {
       if (KeptAnywhere(*object)) {
         outside_.erase(object);
       } else {
-        CheckOutside(object, *object, what);
+        CheckOutside(object, *object, what, ran);
       }
       seen_[object] = frame_;
     }
   }
 
-  // An object far outside the stage's screens is counted; one that stays
-  // there is never coming back and never leaves the list.
-  void CheckOutside(const void* key, const CActor& a, const Name& what) {
+  // An object far outside the stage's screens is counted in each frame its
+  // list ran; one that stays there through that many passes is never coming
+  // back and never leaves the list.
+  void CheckOutside(const void* key, const CActor& a, const Name& what, bool ran) {
     const bool outside = a.x < left_ || a.x > right_ || a.y < top_ || a.y > bottom_;
     if (!outside) {
       outside_.erase(key);
       return;
     }
-    if (++outside_[key] > kOutsideFrames) {
+    if (ran && ++outside_[key] > kOutsideFrames) {
       Fail(frame_, what.Text() + " stays far outside the stage at (" + std::to_string(a.x) + ", " +
-                       std::to_string(a.y) + ") for " + std::to_string(kOutsideFrames) + " frames");
+                       std::to_string(a.y) + ") through " + std::to_string(kOutsideFrames) + " passes of its list");
     }
   }
 
@@ -288,6 +351,7 @@ class WorldChecks {
 
   float left_, top_, right_, bottom_;
   int frame_ = 0;
+  unsigned listsRun_ = 0;
   std::unordered_map<const void*, int> outside_;
   std::unordered_map<const void*, int> seen_;
   std::map<const CEnemy*, Defeat> defeats_;

@@ -185,8 +185,9 @@ inline std::uint64_t PlayWorld(WorldHost& host, const WorldInput& in, bool reloa
       if (detail::IsDirect(p) && p.delay == frame) detail::PlaceDirect(stage, p);
     }
     detail::HoldButtons(frame < frames ? in.frames[static_cast<std::size_t>(frame)] : 0);
+    const FrameStart start = FrameStart::Now();
     const int next = host.Step();
-    checks.AfterFrame(frame);
+    checks.AfterFrame(frame, ListsRun(start));
     detail::SetPlacedHitPoints(in, stage);
     detail::HashFrame(hash);
     detail::PrintFrame(frame);
