@@ -1,7 +1,10 @@
 // Replays inputs through a fuzz target without a fuzzing engine: every file
 // named on the command line, and every file inside every folder named there
-// (in name order, hidden files skipped). A folder that does not exist holds
-// nothing to replay. A crash or a sanitizer report fails the run.
+// (in name order, hidden files skipped); arguments that start with '-' are
+// the engine's flags and are skipped. A folder that does not exist holds
+// nothing to replay. A crash or a sanitizer report fails the run. A target's
+// LLVMFuzzerInitialize, where it has one, sees the arguments first, as the
+// fuzzing engine lets it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -32,9 +36,11 @@ bool Replay(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   int replayed = 0;
   bool ok = true;
   for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
     const std::filesystem::path arg(argv[i]);
     std::error_code error;
     if (std::filesystem::is_directory(arg, error)) {

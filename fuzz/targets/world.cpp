@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "fuzz/support/absolute_args.h"
 #include "fuzz/support/world_checks.h"
 #include "fuzz/support/world_host.h"
 #include "fuzz/support/world_input.h"
@@ -23,6 +24,13 @@ namespace {
 constexpr int kReplayEvery = 8;
 
 }  // namespace
+
+// The game's start moves into its data folder: the inputs named on the
+// command line are read by absolute paths.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::MakePathArgumentsAbsolute(argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::WorldHost& host = fuzz::WorldHost::Get();
