@@ -39,21 +39,18 @@ inline std::string AbsoluteList(std::string_view list) {
   }
 }
 
-// The engine's flags that name a path read or written once inputs have run.
-enum class PathFlag { ArtifactPrefix, ArtifactPath, SeedList };
-struct PathFlagName {
-  std::string_view prefix;
-  PathFlag flag;
-};
-inline constexpr PathFlagName kPathFlags[] = {
-    {"-artifact_prefix=", PathFlag::ArtifactPrefix},
-    {"-exact_artifact_path=", PathFlag::ArtifactPath},
-    {"-seed_inputs=", PathFlag::SeedList},
-};
+// When `arg` is `flag` followed by a value, the value.
+inline bool FlagValue(std::string_view arg, std::string_view flag, std::string_view& value) {
+  if (!arg.starts_with(flag)) return false;
+  value = arg.substr(flag.size());
+  return true;
+}
 
 }  // namespace detail
 
-// Rewrites argc/argv in place (the strings are kept for the process's life).
+// Rewrites argc/argv in place (the strings are kept for the process's life):
+// the paths the engine reads or writes once inputs have run, that is the
+// folders and files to replay, the artifact prefix and path, and a seed list.
 // argv[0] stays as it is. Past -ignore_remaining_args=1 the arguments are the
 // target's own, and are left alone.
 inline void MakePathArgumentsAbsolute(int* argc, char*** argv) {
@@ -65,28 +62,19 @@ inline void MakePathArgumentsAbsolute(int* argc, char*** argv) {
   for (std::size_t i = 1; i < strings.size(); ++i) {
     std::string& arg = strings[i];
     if (arg == "-ignore_remaining_args=1") break;
+    std::string_view value;
     if (!arg.starts_with('-')) {
       arg = detail::Absolute(arg);
-      continue;
-    }
-    for (const detail::PathFlagName& name : detail::kPathFlags) {
-      if (!arg.starts_with(name.prefix)) continue;
-      const std::string value = arg.substr(name.prefix.size());
-      switch (name.flag) {
-        case detail::PathFlag::ArtifactPrefix:
-          // An empty prefix is the starting folder, as no prefix is.
-          artifactPrefix = true;
-          arg = std::string(name.prefix) + detail::Absolute(value);
-          break;
-        case detail::PathFlag::ArtifactPath:
-          if (!value.empty()) arg = std::string(name.prefix) + detail::Absolute(value);
-          break;
-        case detail::PathFlag::SeedList:
-          // A list given as @file is read at the start; the names inside it
-          // are left to whoever wrote it.
-          if (!value.starts_with('@')) arg = std::string(name.prefix) + detail::AbsoluteList(value);
-          break;
-      }
+    } else if (detail::FlagValue(arg, "-artifact_prefix=", value)) {
+      // An empty prefix is the starting folder, as no prefix is.
+      artifactPrefix = true;
+      arg = "-artifact_prefix=" + detail::Absolute(value);
+    } else if (detail::FlagValue(arg, "-exact_artifact_path=", value) && !value.empty()) {
+      arg = "-exact_artifact_path=" + detail::Absolute(value);
+    } else if (detail::FlagValue(arg, "-seed_inputs=", value) && !value.starts_with('@')) {
+      // A list given as @file is read at the start; the names inside it are
+      // left to whoever wrote it.
+      arg = "-seed_inputs=" + detail::AbsoluteList(value);
     }
   }
   if (!artifactPrefix) strings.insert(strings.begin() + 1, "-artifact_prefix=" + detail::Absolute(""));
